@@ -27,9 +27,9 @@
 #include <memory>
 
 #include "app/Application.h"
-#include "app/FormLogViewer.h"
+#include "dialogs/FormLogViewer.h"
 #include "app/FormMain.h"
-#include "app/Icons.h"
+#include "widgets/Icons.h"
 #include "app/StatusBar.h"
 #include "settings/Settings.h"
 #include "util/FolderWalk.h"

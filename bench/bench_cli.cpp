@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "cli/ChecksumFile.h"
+#include "output/ChecksumFile.h"
 #include "cli/FileHasher.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "cli/ChecksumFile.h"
+#include "output/ChecksumFile.h"
 #include "i18n/AsciiText.h"
 #include "i18n/Catalogue.h"
 #include "i18n/Languages.h"

@@ -4,23 +4,21 @@
 #include <QDir>
 #include <QLibraryInfo>
 
-#include "app/FormLogViewer.h"
+#include "dialogs/FormLogViewer.h"
 #include "app/FormMain.h"
-#include "app/Icons.h"
+#include "widgets/Icons.h"
 #include "i18n/Languages.h"
 #include "settings/DataFolder.h"
 #include "settings/LanguageChoice.h"
 #include "settings/Settings.h"
 
-#ifdef DIGREX_HAVE_DIALOGS
 #include "dialogs/FormAbout.h"
 #include "dialogs/FormCompare.h"
 #include "dialogs/FormCompareFiles.h"
 #include "dialogs/FormSaveLog.h"
 #include "dialogs/FormSettings.h"
 #include "dialogs/FormText.h"
-#include "dialogs/ProgramIcon.h"
-#endif
+#include "widgets/ProgramIcon.h"
 
 TApplicationForms::TApplicationForms() = default;
 
@@ -59,9 +57,7 @@ void StartUpBeforeWindows() {
   }
   QApplication::setApplicationName(QStringLiteral("Digrex"));
   SetupIconTheme();
-#ifdef DIGREX_HAVE_DIALOGS
   QApplication::setWindowIcon(ProgramIcon());
-#endif
   // Names the installed desktop entry, whose icon the desktop then shows for our windows.
   QGuiApplication::setDesktopFileName(QStringLiteral("digrex"));
 }
@@ -71,13 +67,10 @@ std::unique_ptr<TApplicationForms> CreateForms(TSettings& settings, const QStrin
   forms->FormMain = std::make_unique<TFormMain>(settings, commandLine);
   TFormMain* main = forms->FormMain.get();
   TFormMain::TForms attached;
-#ifdef DIGREX_HAVE_DIALOGS
   forms->FormText = std::make_unique<TFormText>(main);
   attached.Text = forms->FormText.get();
-#endif
   forms->FormLogViewer = std::make_unique<TFormLogViewer>(settings.LogViewer, main);
   attached.LogViewer = forms->FormLogViewer.get();
-#ifdef DIGREX_HAVE_DIALOGS
   forms->FormAbout = std::make_unique<TFormAbout>(main);
   attached.About = forms->FormAbout.get();
   forms->FormCompare = std::make_unique<TFormCompare>(settings, main);
@@ -90,7 +83,6 @@ std::unique_ptr<TApplicationForms> CreateForms(TSettings& settings, const QStrin
   attached.Settings = forms->FormSettings.get();
   QObject::connect(forms->FormSettings.get(), &TFormSettings::SettingsApplied, main,
                    [main] { main->ApplySettings(false); });
-#endif
   main->AttachForms(attached);
   return forms;
 }

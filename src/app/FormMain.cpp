@@ -17,11 +17,11 @@
 #include <QUrl>
 #include <sys/stat.h>
 
-#include "app/FormLocationWidget.h"
-#include "app/FormLogViewer.h"
-#include "app/FormTranslation.h"
+#include "widgets/FormLocationWidget.h"
+#include "dialogs/FormLogViewer.h"
+#include "widgets/FormTranslation.h"
 #include "app/StatusBar.h"
-#include "app/WidgetHelpers.h"
+#include "widgets/WidgetHelpers.h"
 #include "i18n/Languages.h"
 #include "i18n/ResourceStrings.h"
 #include "i18n/Translator.h"
@@ -32,10 +32,8 @@
 #include "worker/DigrexThread.h"
 #include "worker/FileQueue.h"
 
-#ifdef DIGREX_HAVE_DIALOGS
 #include "dialogs/FormCompareFiles.h"
 #include "dialogs/FormText.h"
-#endif
 
 namespace {
 
@@ -138,9 +136,7 @@ void TFormMain::BuildLanguageMenu() {
 void TFormMain::AttachForms(const TForms& forms) {
   Forms_ = forms;
   if (Forms_.LogViewer != nullptr) Forms_.LogViewer->SetCommands(ActionSaveLog, ActionClearLog);
-#ifdef DIGREX_HAVE_DIALOGS
   if (Forms_.Text != nullptr) connect(Forms_.Text, &TFormText::HashTextRequested, this, &TFormMain::HashText);
-#endif
   UpdateActions();
 }
 
@@ -436,11 +432,9 @@ void TFormMain::CompareFinishedFile(THashFile& record) {
     if (previous != nullptr) {
       ActionCompareToNextFile->setChecked(false);
       bool match = false;
-#ifdef DIGREX_HAVE_DIALOGS
       if (Forms_.CompareFiles != nullptr) {
         match = Forms_.CompareFiles->CompareFiles(record, *previous);
       } else
-#endif
       {
         THashTypes matched = 0, mismatched = 0;
         match = record.Hashes.CompareWith(previous->Hashes, matched, mismatched);

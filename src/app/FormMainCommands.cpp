@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QListView>
 
-#include "app/FormLogViewer.h"
+#include "dialogs/FormLogViewer.h"
 #include "app/FormMain.h"
 #include "i18n/Languages.h"
 #include "i18n/ResourceStrings.h"
@@ -18,16 +18,14 @@
 #include "worker/DigrexThread.h"
 #include "worker/FileQueue.h"
 
-#ifdef DIGREX_HAVE_DIALOGS
-#include "dialogs/BusyCursor.h"
+#include "widgets/BusyCursor.h"
 #include "dialogs/FormAbout.h"
 #include "dialogs/FormSaveLog.h"
 #include "dialogs/FormSettings.h"
 #include "dialogs/FormText.h"
-#include "dialogs/MessageBox.h"
-#include "dialogs/Shell.h"
-#include "dialogs/VerificationWriter.h"
-#endif
+#include "widgets/MessageBox.h"
+#include "widgets/Shell.h"
+#include "output/VerificationWriter.h"
 
 namespace {
 
@@ -76,17 +74,10 @@ void TFormMain::UpdateActions() {
   ActionSkipUpdate();
   ActionCancelUpdate();
   ActionClearLogUpdate();
-#ifndef DIGREX_HAVE_DIALOGS
-  for (QAction* a : {ActionTextHash, ActionSettings, ActionSaveLog, ActionAbout, ActionHelp, ActionForum,
-                     ActionHistory, ActionCopyrights}) {
-    a->setEnabled(false);
-  }
-#else
   ActionTextHash->setEnabled(Forms_.Text != nullptr);
   ActionSettings->setEnabled(Forms_.Settings != nullptr);
   ActionSaveLog->setEnabled(Forms_.SaveLog != nullptr);
   ActionAbout->setEnabled(Forms_.About != nullptr);
-#endif
   ActionViewLog->setEnabled(Forms_.LogViewer != nullptr);
 }
 
@@ -112,15 +103,11 @@ void TFormMain::ActionAddFolderExecute() {
 }
 
 void TFormMain::ActionTextHashExecute() {
-#ifdef DIGREX_HAVE_DIALOGS
   ShowForm(Forms_.Text);
-#endif
 }
 
 void TFormMain::ActionSettingsExecute() {
-#ifdef DIGREX_HAVE_DIALOGS
   if (Forms_.Settings != nullptr) Forms_.Settings->exec();
-#endif
 }
 
 void TFormMain::ActionExitExecute() { close(); }
@@ -144,7 +131,6 @@ bool TFormMain::NextLogFile(THashFilePtr& record) {
 }
 
 void TFormMain::ActionSaveLogExecute() {
-#ifdef DIGREX_HAVE_DIALOGS
   if (Forms_.SaveLog == nullptr || !Forms_.SaveLog->Execute()) return;
   QString failure;
   bool failed = false;
@@ -172,7 +158,6 @@ void TFormMain::ActionSaveLogExecute() {
   } else {
     SetStatusText(RS(rs::fmain_slogfilesaved));
   }
-#endif
 }
 
 void TFormMain::ActionClearLogExecute() {
@@ -247,33 +232,23 @@ void TFormMain::ActionRehashFileExecute() {
 // --- Help ---
 
 void TFormMain::ActionHelpExecute() {
-#ifdef DIGREX_HAVE_DIALOGS
   ShellOpen(HelpAddress(), this);
-#endif
 }
 
 void TFormMain::ActionForumExecute() {
-#ifdef DIGREX_HAVE_DIALOGS
   ShellOpen(ForumAddress(), this);
-#endif
 }
 
 void TFormMain::ActionHistoryExecute() {
-#ifdef DIGREX_HAVE_DIALOGS
   ShellOpen(GetProgramFolder() + QStringLiteral("History.txt"), this);
-#endif
 }
 
 void TFormMain::ActionCopyrightsExecute() {
-#ifdef DIGREX_HAVE_DIALOGS
   ShellOpen(GetProgramFolder() + QStringLiteral("Copyrights.txt"), this);
-#endif
 }
 
 void TFormMain::ActionAboutExecute() {
-#ifdef DIGREX_HAVE_DIALOGS
   ShowForm(Forms_.About);
-#endif
 }
 
 // --- Language ---
@@ -281,7 +256,5 @@ void TFormMain::ActionAboutExecute() {
 void TFormMain::LanguageSelected(const QString& code) {
   const QString notice = ApplyLanguageChoice(Settings, LanguageCatalogue, code);
   if (notice.isEmpty()) return;
-#ifdef DIGREX_HAVE_DIALOGS
   ShowMessageBox(this, TMessageBoxKind::Information, notice);
-#endif
 }

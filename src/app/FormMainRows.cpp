@@ -9,16 +9,14 @@
 
 #include "app/FormMain.h"
 #include "app/StatusBar.h"
-#include "app/WidgetHelpers.h"
+#include "widgets/WidgetHelpers.h"
 #include "engine/DigrexList.h"
 #include "i18n/ResourceStrings.h"
 #include "settings/Settings.h"
 #include "util/TextFormat.h"
 #include "worker/DigrexThread.h"
 
-#ifdef DIGREX_HAVE_DIALOGS
 #include "dialogs/FormCompare.h"
-#endif
 
 namespace {
 
@@ -166,7 +164,6 @@ void TFormMain::HandleHashCopyClick() {
 }
 
 void TFormMain::HandleHashCompareClick() {
-#ifdef DIGREX_HAVE_DIALOGS
   if (Forms_.Compare == nullptr) return;
   const QObject* sender = QObject::sender();
   for (int t = FirstHashType; t <= LastHashType; ++t) {
@@ -176,5 +173,4 @@ void TFormMain::HandleHashCompareClick() {
     Forms_.Compare->CompareDigest(static_cast<THashType>(t), row.DigestEdit->text());
     return;
   }
-#endif
 }

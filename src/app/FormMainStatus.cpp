@@ -8,9 +8,9 @@
 #include <cmath>
 
 #include "app/FormMain.h"
-#include "app/Icons.h"
+#include "widgets/Icons.h"
 #include "app/StatusBar.h"
-#include "app/WidgetHelpers.h"
+#include "widgets/WidgetHelpers.h"
 #include "util/TextFormat.h"
 #include "worker/DigrexThread.h"
 #include "worker/FileQueue.h"

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/FormMain.h"
-#include "app/Icons.h"
+#include "widgets/Icons.h"
 #include "app/StatusBar.h"
 
 namespace {

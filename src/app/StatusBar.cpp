@@ -1,5 +1,6 @@
 #include "app/StatusBar.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -110,4 +111,22 @@ void TStatusBar::leaveEvent(QEvent* event) {
   // Leaving the bar counts as a move outside every panel.
   emit MouseMoved(-1, -1);
   QWidget::leaveEvent(event);
+}
+
+int StatusPanelAt(const TStatusBar* bar, int x, int y) {
+  if (bar == nullptr) return -1;
+  if (x < 0 || x > bar->width() || y < 0 || y > bar->height()) return -1;
+  int sum = 0;
+  const QList<int> widths = bar->PanelWidths();
+  for (int i = 0; i < widths.size(); ++i) {
+    sum += widths[i];
+    if (x < sum) return i;
+  }
+  return -1;
+}
+
+int StatusPanelAtCursor(const TStatusBar* bar) {
+  if (bar == nullptr) return -1;
+  const QPoint p = bar->mapFromGlobal(QCursor::pos());
+  return StatusPanelAt(bar, p.x(), p.y());
 }

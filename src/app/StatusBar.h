@@ -54,3 +54,8 @@ class TStatusBar : public QWidget {
   uint32_t Dirty_ = 0;  // bit n: panel n needs drawing
   QTimer RepaintTimer_;
 };
+
+// The index of the panel under a point in the bar's client coordinates, or -1.
+int StatusPanelAt(const TStatusBar* bar, int x, int y);
+// The panel under the mouse pointer, or -1.
+int StatusPanelAtCursor(const TStatusBar* bar);

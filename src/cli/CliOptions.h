@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "cli/DigestLine.h"
+#include "output/DigestLine.h"
 #include "engine/HashTypes.h"
 #include "util/Exception.h"
 

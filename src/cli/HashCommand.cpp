@@ -5,7 +5,7 @@
 
 #include "cli/DigrexSum.h"
 #include "cli/FileHasher.h"
-#include "dialogs/VerificationWriter.h"
+#include "output/VerificationWriter.h"
 #include "util/FolderWalk.h"
 #include "util/PathCodec.h"
 

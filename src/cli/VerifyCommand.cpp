@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "cli/ChecksumFile.h"
+#include "output/ChecksumFile.h"
 #include "cli/DigrexSum.h"
 #include "cli/FileHasher.h"
 #include "util/PathCodec.h"

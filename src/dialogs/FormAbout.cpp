@@ -7,8 +7,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include "app/FormTranslation.h"
-#include "dialogs/ProgramIcon.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/ProgramIcon.h"
 #include "util/Version.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QShowEvent>
 
-#include "app/FormTranslation.h"
+#include "widgets/FormTranslation.h"
 #include "dialogs/MatchPictures.h"
 #include "i18n/ResourceStrings.h"
 #include "settings/Settings.h"

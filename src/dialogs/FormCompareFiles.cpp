@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "app/FormTranslation.h"
+#include "widgets/FormTranslation.h"
 #include "dialogs/MatchPictures.h"
 #include "engine/HashFile.h"
 #include "i18n/ResourceStrings.h"

@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "dialogs/DialogIcons.h"
-#include "app/FormTranslation.h"
+#include "widgets/Icons.h"
+#include "widgets/FormTranslation.h"
 #include "i18n/ResourceStrings.h"
 #include "settings/Settings.h"
 
@@ -76,12 +76,12 @@ void TFormSaveLog::BuildControls() {
   Label_TargetPath->setBuddy(Edit_TargetPath);
   SpeedButton_Browse = new QToolButton(this);
   SpeedButton_Browse->setObjectName(QStringLiteral("SpeedButton_Browse"));
-  SpeedButton_Browse->setIcon(DialogIcon("document-open", QStyle::SP_DialogOpenButton));
+  SpeedButton_Browse->setIcon(ThemeIcon("document-open", QStyle::SP_DialogOpenButton));
   SpeedButton_Browse->setAutoRaise(true);
 
   BitBtn_Save = new QPushButton(QStringLiteral("Save"), this);
   BitBtn_Save->setObjectName(QStringLiteral("BitBtn_Save"));
-  BitBtn_Save->setIcon(DialogIcon("document-save", QStyle::SP_DialogSaveButton));
+  BitBtn_Save->setIcon(ThemeIcon("document-save", QStyle::SP_DialogSaveButton));
   BitBtn_Save->setDefault(true);
   BitBtn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
   BitBtn_Cancel->setObjectName(QStringLiteral("BitBtn_Cancel"));

@@ -16,7 +16,7 @@
 #include <QString>
 #include <functional>
 
-#include "dialogs/VerificationWriter.h"
+#include "output/VerificationWriter.h"
 #include "engine/HashTypes.h"
 
 class QComboBox;

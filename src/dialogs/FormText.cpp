@@ -11,9 +11,9 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "dialogs/DialogIcons.h"
-#include "app/FormTranslation.h"
-#include "dialogs/BusyCursor.h"
+#include "widgets/Icons.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/BusyCursor.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void TFormText::BuildControls() {
 
   BitBtnHash = new QPushButton(QStringLiteral("Hash Text"), this);
   BitBtnHash->setObjectName(QStringLiteral("BitBtnHash"));
-  BitBtnHash->setIcon(DialogIcon("system-run", QStyle::SP_MediaPlay));
+  BitBtnHash->setIcon(ThemeIcon("system-run", QStyle::SP_MediaPlay));
   BitBtnHash->setMinimumHeight(40);
 
   GroupBoxEncoding = new QGroupBox(QStringLiteral("Encoding:"), this);

@@ -52,6 +52,18 @@ class TEnvironment {
 
 QString IncludeTrailingSlash(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
 
+// The XDG base directory rule: XDG_CONFIG_HOME unset, empty or relative means $HOME/.config,
+// so a storage file naming %XDG_CONFIG_HOME% works in every session, not only where it is set.
+static QString VariableValue(TEnvironment& environment, const QString& name) {
+  if (name.isEmpty()) return QString();
+  QString value = environment.Value(name);
+  if (SameTextAscii(name, u"XDG_CONFIG_HOME") && !value.startsWith(u'/')) {
+    const QString home = environment.Value(QStringLiteral("HOME"));
+    value = home.isEmpty() ? QString() : IncludeTrailingSlash(home) + QStringLiteral(".config");
+  }
+  return value;
+}
+
 QString ExpandPercentVariables(const QString& text) {
   TEnvironment environment;
   QString out = text;
@@ -60,7 +72,7 @@ QString ExpandPercentVariables(const QString& text) {
     const qsizetype q = out.indexOf(u'%', p + 1);
     if (q < 0) break;
     const QString name = out.mid(p + 1, q - p - 1);
-    const QString value = name.isEmpty() ? QString() : environment.Value(name);
+    const QString value = VariableValue(environment, name);
     if (!value.isEmpty()) {
       out.replace(p, q - p + 1, value);
       p = out.indexOf(u'%', p + value.size());

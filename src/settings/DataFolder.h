@@ -46,7 +46,8 @@ QString GetSettingsFilePath();
 
 // Replaces %NAME% by the value of the environment variable NAME; a reference
 // to a variable that is unset or empty stays as written. Inserted values are
-// not scanned again.
+// not scanned again. XDG_CONFIG_HOME, when unset, empty or not an absolute
+// path, stands for $HOME/.config, as the XDG base directory rules have it.
 QString ExpandPercentVariables(const QString& text);
 
 // Appends "/" unless the text already ends with one.

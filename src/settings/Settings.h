@@ -10,7 +10,7 @@
 //   Settings.SaveToFile(GetSettingsFilePath());
 #include <QString>
 
-#include "dialogs/VerificationWriter.h"
+#include "output/VerificationWriter.h"
 #include "engine/HashTypes.h"
 #include "settings/FormLocation.h"
 

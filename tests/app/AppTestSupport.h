@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/FormLogViewer.h"
+#include "dialogs/FormLogViewer.h"
 #include "app/FormMain.h"
 #include "settings/Settings.h"
 #include "worker/DigrexThread.h"

@@ -11,9 +11,9 @@
 #include <cstdio>
 
 #include "app/Application.h"
-#include "app/FormLogViewer.h"
+#include "dialogs/FormLogViewer.h"
 #include "app/FormMain.h"
-#include "app/Icons.h"
+#include "widgets/Icons.h"
 #include "app/StatusBar.h"
 #include "i18n/Languages.h"
 #include "i18n/ResourceStrings.h"

@@ -10,9 +10,9 @@
 #include <QToolButton>
 
 #include "AppTestSupport.h"
-#include "app/FormTranslation.h"
+#include "widgets/FormTranslation.h"
 #include "app/StatusBar.h"
-#include "app/WidgetHelpers.h"
+#include "widgets/WidgetHelpers.h"
 #include "i18n/Translator.h"
 
 class TestAppHelpers : public QObject {

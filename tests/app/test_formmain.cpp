@@ -22,7 +22,7 @@
 
 #include "AppTestSupport.h"
 #include "app/StatusBar.h"
-#include "dialogs/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "engine/HashTypes.h"
 #include "worker/FileQueue.h"
 

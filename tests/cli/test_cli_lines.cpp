@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "cli/ChecksumFile.h"
+#include "output/ChecksumFile.h"
 #include "cli/CliOptions.h"
-#include "cli/DigestLine.h"
+#include "output/DigestLine.h"
 #include "cli/FileHasher.h"
 #include "cli/ProgressLine.h"
 #include "engine/QStringPrinter.h"

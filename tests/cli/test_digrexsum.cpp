@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "cli/FileHasher.h"
-#include "dialogs/VerificationWriter.h"
+#include "output/VerificationWriter.h"
 #include "engine/QStringPrinter.h"
 
 namespace {

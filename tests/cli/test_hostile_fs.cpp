@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "cli/FileHasher.h"
-#include "dialogs/VerificationWriter.h"
+#include "output/VerificationWriter.h"
 #include "engine/QStringPrinter.h"
 #include "util/PathCodec.h"
 

@@ -20,7 +20,7 @@
 #include "dialogs/FormSaveLog.h"
 #include "dialogs/FormSettings.h"
 #include "dialogs/FormText.h"
-#include "dialogs/ProgramIcon.h"
+#include "widgets/ProgramIcon.h"
 #include "engine/HashFile.h"
 #include "i18n/Languages.h"
 #include "settings/LanguageChoice.h"

@@ -9,9 +9,9 @@
 #include <QTimer>
 
 #include "dialogs/MatchPictures.h"
-#include "dialogs/MessageBox.h"
-#include "dialogs/ProgramIcon.h"
-#include "dialogs/Shell.h"
+#include "widgets/MessageBox.h"
+#include "widgets/ProgramIcon.h"
+#include "widgets/Shell.h"
 
 namespace {
 

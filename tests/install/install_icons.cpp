@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QTextStream>
 
-#include "dialogs/ProgramIcon.h"
+#include "widgets/ProgramIcon.h"
 
 int main(int argc, char* argv[]) {
   // Pictures only, no window: runs without a display.

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QTest>
 
-#include "dialogs/ProgramIcon.h"
+#include "widgets/ProgramIcon.h"
 
 class TestInstallIcons : public QObject {
   Q_OBJECT

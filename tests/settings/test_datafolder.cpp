@@ -14,13 +14,28 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+// Sets (or, given no value, unsets) a variable for the scope and puts back what was there.
 class EnvVar {
  public:
-  EnvVar(const char* name, const QByteArray& value) : Name_(name) { qputenv(name, value); }
-  ~EnvVar() { qunsetenv(Name_); }
+  EnvVar(const char* name, const std::optional<QByteArray>& value) : Name_(name) {
+    if (qEnvironmentVariableIsSet(name)) Old_ = qgetenv(name);
+    if (value) {
+      qputenv(name, *value);
+    } else {
+      qunsetenv(name);
+    }
+  }
+  ~EnvVar() {
+    if (Old_) {
+      qputenv(Name_, *Old_);
+    } else {
+      qunsetenv(Name_);
+    }
+  }
 
  private:
   const char* Name_;
+  std::optional<QByteArray> Old_;
 };
 
 TEST(ExpandPercentVariables, References) {
@@ -43,6 +58,33 @@ TEST(ExpandPercentVariables, References) {
       {u"no references"_s, u"no references"_s},
   };
   for (const Case& t : cases) EXPECT_EQ(ExpandPercentVariables(t.in), t.out) << t.in.toStdString();
+}
+
+// The settings folder of a packaged install, "%XDG_CONFIG_HOME%/Velnor/Digrex", in every session.
+TEST(ExpandPercentVariables, XdgConfigHomeDefaultsToHomeConfig) {
+  struct Case {
+    const char* what;
+    std::optional<QByteArray> home, configHome;
+    QString out;
+  } cases[] = {
+      {"set", "/home/anna", "/cfg/anna", u"/cfg/anna/Velnor"_s},
+      {"unset", "/home/anna", std::nullopt, u"/home/anna/.config/Velnor"_s},
+      {"empty", "/home/anna/", "", u"/home/anna/.config/Velnor"_s},
+      {"relative, which the XDG rules ignore", "/home/anna", "cfg", u"/home/anna/.config/Velnor"_s},
+      {"unset without a home", std::nullopt, std::nullopt, u"%XDG_CONFIG_HOME%/Velnor"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnvVar home("HOME", c.home);
+    EnvVar configHome("XDG_CONFIG_HOME", c.configHome);
+    for (const QString& reference : {u"%XDG_CONFIG_HOME%"_s, u"%xdg_config_home%"_s}) {
+      EXPECT_EQ(ExpandPercentVariables(reference + u"/Velnor"_s),
+                QString(c.out).replace(u"%XDG_CONFIG_HOME%"_s, reference));
+    }
+  }
+  // Other variables keep the rule that an unset one stays as written.
+  EnvVar dataHome("XDG_DATA_HOME", std::nullopt);
+  EXPECT_EQ(ExpandPercentVariables(u"%XDG_DATA_HOME%/x"_s), u"%XDG_DATA_HOME%/x"_s);
 }
 
 class StorageFile : public ::testing::Test {

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/FormLogViewer.h"
+#include "dialogs/FormLogViewer.h"
 #include "settings/FormLocation.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "dialogs/MessageBox.h"
+#include "widgets/MessageBox.h"
 
 #include <QGuiApplication>
 

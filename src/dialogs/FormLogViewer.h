@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <array>
 
-#include "app/LogTableModel.h"
+#include "dialogs/LogTableModel.h"
 #include "engine/HashFile.h"
 #include "engine/HashTypes.h"
 

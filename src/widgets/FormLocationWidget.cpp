@@ -1,4 +1,4 @@
-#include "app/FormLocationWidget.h"
+#include "widgets/FormLocationWidget.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,19 +1,12 @@
 #pragma once
-// Keyboard state and status-bar geometry helpers of the main window.
+// Keyboard state and geometry helpers shared by the windows.
 #include <QRect>
 #include <QString>
-
-class TStatusBar;
 
 // The Shift and Ctrl keys as the keyboard holds them right now (not as the last
 // input event reported them), so a key held while a dialog closes still counts.
 bool IsShiftDown();
 bool IsCtrlDown();
-
-// The index of the panel under a point in the bar's client coordinates, or -1.
-int StatusPanelAt(const TStatusBar* bar, int x, int y);
-// The panel under the mouse pointer, or -1.
-int StatusPanelAtCursor(const TStatusBar* bar);
 
 // A box of the given size at the origin.
 QRect SizedRect(int width, int height);

@@ -1,4 +1,4 @@
-#include "app/LogTableModel.h"
+#include "dialogs/LogTableModel.h"
 
 #include "engine/HashTypes.h"
 #include "util/TextFormat.h"

@@ -1,10 +1,10 @@
-#include "dialogs/Shell.h"
+#include "widgets/Shell.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "dialogs/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "i18n/ResourceStrings.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/FormTranslation.h"
+#include "widgets/FormTranslation.h"
 
 #include <QAbstractButton>
 #include <QAction>

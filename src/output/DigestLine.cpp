@@ -1,6 +1,6 @@
-#include "cli/DigestLine.h"
+#include "output/DigestLine.h"
 
-#include "dialogs/VerificationWriter.h"
+#include "output/VerificationWriter.h"
 
 QString EscapeFileName(const QString& name, bool& escaped) {
   escaped = false;

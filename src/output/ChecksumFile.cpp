@@ -1,8 +1,8 @@
-#include "cli/ChecksumFile.h"
+#include "output/ChecksumFile.h"
 
 #include <QFileInfo>
 
-#include "cli/DigestLine.h"
+#include "output/DigestLine.h"
 #include "util/PathCodec.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/FormLogViewer.h"
+#include "dialogs/FormLogViewer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,9 +14,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/FormLocationWidget.h"
-#include "app/FormTranslation.h"
-#include "app/Icons.h"
+#include "widgets/FormLocationWidget.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Icons.h"
 #include "i18n/Translator.h"
 #include "settings/FormLocation.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/VerificationWriter.h"
+#include "output/VerificationWriter.h"
 
 #include <QSaveFile>
 

@@ -1,4 +1,4 @@
-#include "app/Icons.h"
+#include "widgets/Icons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +30,8 @@ void SetupIconTheme() {
 }
 
 QIcon ThemeIcon(const char* themeName, QStyle::StandardPixmap fallback) {
+  // Windows built before SetupIconTheme ran (tests, tools) still find Adwaita's pictures.
+  if (QIcon::fallbackThemeName().isEmpty()) QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
   QIcon icon = QIcon::fromTheme(QString::fromLatin1(themeName));
   if (icon.isNull()) icon = QApplication::style()->standardIcon(fallback);
   return icon;

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "dialogs/VerificationWriter.h"
+#include "output/VerificationWriter.h"
 #include "util/Version.h"
 
 namespace {
