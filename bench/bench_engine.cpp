@@ -178,7 +178,7 @@ TCandidateFactory Evp(const char* name) {
 }
 
 void RegisterAll() {
-  for (int t = FirstHashType; t <= LastHashType; ++t)
+  for (THashType t : EveryHashType())
     benchmark::RegisterBenchmark(("Digester/" + HashTypeToName(t).toStdString()).c_str(), RunDigester, t)
         ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("DigrexList/All", RunList)->Unit(benchmark::kMillisecond);

@@ -171,7 +171,7 @@ void Summary() {
   auto& r = Rates();
   const auto rate = [&](const std::string& name) { return r.count(name) ? r[name] : 0.0; };
   std::printf("\n%-12s %12s %12s %8s\n", "type", "worker MB/s", "memory MB/s", "ratio");
-  for (int type = FirstHashType; type <= LastHashType; ++type) {
+  for (THashType type : EveryHashType()) {
     const std::string name = HashTypeToName(type).toStdString();
     const double worker = rate("Worker/" + name), memory = rate("InMemory/" + name);
     std::printf("%-12s %12.0f %12.0f %8.2f\n", name.c_str(), worker, memory, memory > 0 ? worker / memory : 0);
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
   };
   // Each type in memory and then through the worker, so that both rates of a
   // ratio are taken under the same load from the rest of the host.
-  for (int type = FirstHashType; type <= LastHashType; ++type) {
+  for (THashType type : EveryHashType()) {
     const std::string name = HashTypeToName(type).toStdString();
     benchmark::RegisterBenchmark(("InMemory/" + name).c_str(), InMemory, type)
         ->MinTime(type == htMD2 ? 2.0 : 0.5)

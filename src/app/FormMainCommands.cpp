@@ -208,7 +208,7 @@ void TFormMain::ActionExportToClipboardExecute() {
   text += LabelFileTimeModified->text() + QLatin1Char(' ') + EditFileTimeModified->text() + crlf;
   THashList hashes;
   CollectDigests(hashes);
-  for (int t = FirstHashType; t <= LastHashType; ++t) {
+  for (THashType t : EveryHashType()) {
     if (hashes.HasHash(t)) text += HashTypeToName(t) + QStringLiteral(": ") + hashes.GetHash(t) + crlf;
   }
   QApplication::clipboard()->setText(text);

@@ -34,14 +34,14 @@ QString FormatFileTime(TDateTime value) {
 
 THashTypes TFormMain::GetTickedTypes() const {
   THashTypes types = 0;
-  for (int t = FirstHashType; t <= LastHashType; ++t) {
+  for (THashType t : EveryHashType()) {
     if (Rows[static_cast<size_t>(t)].CheckBox->isChecked()) types |= HashTypeBit(t);
   }
   return types;
 }
 
 void TFormMain::SetTickedTypes(THashTypes types) {
-  for (int t = FirstHashType; t <= LastHashType; ++t) {
+  for (THashType t : EveryHashType()) {
     QCheckBox* box = Rows[static_cast<size_t>(t)].CheckBox;
     const QSignalBlocker block(box);
     box->setChecked(HasHashType(types, t));
@@ -59,7 +59,7 @@ void TFormMain::HandleHashTypeChange() { UpdateWorkerTypes(); }
 
 void TFormMain::HandleHashSelectClick() {
   const QObject* sender = QObject::sender();
-  for (int t = FirstHashType; t <= LastHashType; ++t) {
+  for (THashType t : EveryHashType()) {
     const THashRow& row = Rows[static_cast<size_t>(t)];
     const QSignalBlocker block(row.CheckBox);
     row.CheckBox->setChecked(row.SelectButton == sender);
@@ -94,7 +94,7 @@ void TFormMain::FlushDisplay() {
     SetEditText(EditFileTimeModified, FormatFileTime(pending.Properties.Modified));
   }
   if (pending.Digests) {
-    for (int t = FirstHashType; t <= LastHashType; ++t) {
+    for (THashType t : EveryHashType()) {
       SetEditText(Rows[static_cast<size_t>(t)].DigestEdit,
                   ApplyDigestCase(pending.Digests->GetHash(t), Settings.UpperCaseHash));
     }
@@ -104,7 +104,7 @@ void TFormMain::FlushDisplay() {
 
 void TFormMain::ConvertDisplayedDigests(bool upper) {
   FlushDisplay();
-  for (int t = FirstHashType; t <= LastHashType; ++t) {
+  for (THashType t : EveryHashType()) {
     QLineEdit* edit = Rows[static_cast<size_t>(t)].DigestEdit;
     edit->setText(ApplyDigestCase(edit->text(), upper));
   }
@@ -131,7 +131,7 @@ void TFormMain::ShowDigests(const THashList& hashes) {
 void TFormMain::CollectDigests(THashList& hashes) {
   FlushDisplay();
   hashes.Clear();
-  for (int t = FirstHashType; t <= LastHashType; ++t) {
+  for (THashType t : EveryHashType()) {
     const THashRow& row = Rows[static_cast<size_t>(t)];
     if (row.CheckBox->isChecked() && !row.DigestEdit->text().isEmpty()) hashes.SetHash(t, row.DigestEdit->text());
   }
@@ -153,7 +153,7 @@ void TFormMain::HashText(const QByteArray& text) {
 void TFormMain::HandleHashCopyClick() {
   FlushDisplay();
   const QObject* sender = QObject::sender();
-  for (int t = FirstHashType; t <= LastHashType; ++t) {
+  for (THashType t : EveryHashType()) {
     const THashRow& row = Rows[static_cast<size_t>(t)];
     if (row.CopyButton != sender) continue;
     row.DigestEdit->selectAll();
@@ -166,7 +166,7 @@ void TFormMain::HandleHashCopyClick() {
 void TFormMain::HandleHashCompareClick() {
   if (Forms_.Compare == nullptr) return;
   const QObject* sender = QObject::sender();
-  for (int t = FirstHashType; t <= LastHashType; ++t) {
+  for (THashType t : EveryHashType()) {
     const THashRow& row = Rows[static_cast<size_t>(t)];
     if (row.CompareButton != sender) continue;
     CollectDigests(Forms_.Compare->AvailableHashes);

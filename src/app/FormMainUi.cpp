@@ -22,17 +22,6 @@ namespace {
 
 constexpr int RowHeight = 24;
 
-const char* RowSuffix(int type) {
-  switch (type) {
-    case htRipeMD128:
-      return "RMD128";
-    case htRipeMD160:
-      return "RMD160";
-    default:
-      return HashTypeInfos[static_cast<size_t>(type)].Name;
-  }
-}
-
 QFont PixelFont(const QFont& base, int pixels, bool bold = false) {
   QFont f = base;
   f.setPixelSize(pixels);
@@ -309,8 +298,8 @@ void TFormMain::BuildBody() {
   rows->setColumnStretch(2, 1);
   const QFont digestFont = DigestFont();
   const QFont tickFont = PixelFont(font(), 15);
-  for (int t = FirstHashType; t <= LastHashType; ++t) {
-    const QString suffix = QString::fromLatin1(RowSuffix(t));
+  for (THashType t : EveryHashType()) {
+    const QString suffix = HashTypeLabel(t);
     THashRow& row = Rows[static_cast<size_t>(t)];
     row.SelectButton = NewFlatButton(body, QStringLiteral("SB_Select") + suffix,
                                      ThemeIcon("go-next", QStyle::SP_ArrowRight), QString());
@@ -450,7 +439,7 @@ void TFormMain::BuildStatusBar() {
 }
 
 void TFormMain::BuildRows() {
-  for (int t = FirstHashType; t <= LastHashType; ++t) {
+  for (THashType t : EveryHashType()) {
     THashRow& row = Rows[static_cast<size_t>(t)];
     const QString suffix = QStringLiteral(" (") + HashTypeToName(t) + QLatin1Char(')');
     row.CopyButton->setStatusTip(row.CopyButton->statusTip() + suffix);

@@ -57,8 +57,7 @@ class THashRun {
       Failed_ = true;
       return;
     }
-    for (int t = FirstHashType; t <= LastHashType; ++t) {
-      if (!HasHashType(Types_, t)) continue;
+    for (THashType t : HashTypesIn(Types_)) {
       QString digest = Digests_.GetHash(t);
       if (Options_.UpperCase) digest = ApplyDigestCase(digest, *Options_.UpperCase);
       Output_.Line(FormatDigestLine(Format_, static_cast<THashType>(t), digest, name));

@@ -89,9 +89,13 @@ class TVerifyRun {
       Result(entry.Name, QStringLiteral("FAILED open or read"), false);
       return;
     }
-    int matched = htNone;
-    for (int t = FirstHashType; t <= LastHashType && matched == htNone; ++t)
-      if (HasHashType(entry.Candidates, t) && SameDigest(Digests_.GetHash(t), entry.Digest)) matched = t;
+    THashType matched = htNone;
+    for (THashType t : HashTypesIn(entry.Candidates)) {
+      if (SameDigest(Digests_.GetHash(t), entry.Digest)) {
+        matched = t;
+        break;
+      }
+    }
     if (matched == htNone) {
       ++Mismatched_;
       Result(entry.Name, QStringLiteral("FAILED"), false);

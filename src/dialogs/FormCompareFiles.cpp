@@ -15,8 +15,8 @@ namespace {
 
 QString TypeNames(THashTypes set) {
   QStringList names;
-  for (int type = FirstHashType; type <= LastHashType; ++type)
-    if (HasHashType(set, type)) names << HashTypeToName(type);
+  for (THashType type : HashTypesIn(set))
+    names << HashTypeToName(type);
   return names.join(QLatin1Char(','));
 }
 
@@ -89,14 +89,13 @@ QStringList TFormCompareFiles::ReportLines(const THashList& a, const THashList& 
   if (CountHashTypes(matched) > 0) {
     lines << QString();
     lines << RS(rs::fcomparefiles_smatchinghashes) + QLatin1Char(' ') + TypeNames(matched);
-    for (int type = FirstHashType; type <= LastHashType; ++type)
-      if (HasHashType(matched, type)) lines << DigestLine(type, a.GetHash(type));
+    for (THashType type : HashTypesIn(matched))
+      lines << DigestLine(type, a.GetHash(type));
   }
   if (CountHashTypes(mismatched) > 0) {
     lines << QString();
     lines << RS(rs::fcomparefiles_snotmatchinghashes) + QLatin1Char(' ') + TypeNames(mismatched);
-    for (int type = FirstHashType; type <= LastHashType; ++type) {
-      if (!HasHashType(mismatched, type)) continue;
+    for (THashType type : HashTypesIn(mismatched)) {
       lines << DigestLine(type, a.GetHash(type));
       lines << DigestLine(type, b.GetHash(type));
     }

@@ -110,7 +110,7 @@ void TFormLogViewer::BuildControls() {
 
 void TFormLogViewer::FormCreate() {
   DigestColumns[htNone] = -1;
-  for (int t = FirstHashType; t <= LastHashType; ++t) {
+  for (THashType t : EveryHashType()) {
     DigestColumns[static_cast<size_t>(t)] = TLogTableModel::DigestColumn(t);
     ListView->setColumnWidth(DigestColumns[static_cast<size_t>(t)], 80);
     ListView->setColumnHidden(DigestColumns[static_cast<size_t>(t)], true);
@@ -125,7 +125,7 @@ void TFormLogViewer::SetCommands(QAction* saveLog, QAction* clearLog) {
 void TFormLogViewer::AddFile(const THashFilePtr& record) { Model->AddFile(record); }
 
 void TFormLogViewer::UpdateFile(const THashFile& record) {
-  for (int t = FirstHashType; t <= LastHashType; ++t) {
+  for (THashType t : EveryHashType()) {
     const int column = DigestColumns[static_cast<size_t>(t)];
     if (record.Hashes.HasHash(t) && ListView->isColumnHidden(column)) ListView->setColumnHidden(column, false);
   }

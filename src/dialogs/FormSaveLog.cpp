@@ -132,7 +132,7 @@ void TFormSaveLog::FormCreate() {
   ChooseEntryWithValue(ComboBox_FileFormat, static_cast<int>(Settings_.VerifyFormat));
 
   ComboBox_HashType->addItem(RS(rs::fsavelog_shashtypeauto), static_cast<int>(htNone));
-  for (int type = FirstHashType; type <= LastHashType; ++type) ComboBox_HashType->addItem(HashTypeToName(type), type);
+  for (THashType type : EveryHashType()) ComboBox_HashType->addItem(HashTypeToName(type), type);
   ChooseEntryWithValue(ComboBox_HashType, static_cast<int>(Settings_.HashType));
 
   Edit_TargetPath->setText(Settings_.FileName);

@@ -9,7 +9,7 @@ constexpr int FlushDelayMs = 40;
 
 TLogTableModel::TLogTableModel(QObject* parent) : QAbstractTableModel(parent) {
   Captions_ << QStringLiteral("#") << QStringLiteral("File") << QStringLiteral("Size");
-  for (int t = FirstHashType; t <= LastHashType; ++t) Captions_ << HashTypeToName(t);
+  for (THashType t : EveryHashType()) Captions_ << HashTypeToName(t);
   FlushTimer_.setSingleShot(true);
   FlushTimer_.setInterval(FlushDelayMs);
   connect(&FlushTimer_, &QTimer::timeout, this, &TLogTableModel::Flush);

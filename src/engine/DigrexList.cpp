@@ -3,7 +3,7 @@
 #include "engine/HashList.h"
 
 TDigrexList::TDigrexList() {
-  for (int t = FirstHashType; t <= LastHashType; ++t) Digesters_[t] = TDigrex::CreateByType(t);
+  for (THashType t : EveryHashType()) Digesters_[t] = TDigrex::CreateByType(t);
 }
 
 TDigrexList::~TDigrexList() {
@@ -14,26 +14,21 @@ void TDigrexList::Init(THashTypes enabled) {
   // Slot 0 has no digester: a stray htNone bit (from an unknown name in the
   // settings) or bits beyond the ten types are dropped rather than followed.
   Enabled_ = enabled & AllHashTypes();
-  for (int t = FirstHashType; t <= LastHashType; ++t)
-    if (HasHashType(Enabled_, t)) Digesters_[t]->Init();
+  for (THashType t : HashTypesIn(Enabled_)) Digesters_[t]->Init();
 }
 
 void TDigrexList::Update(const void* data, uint32_t count) {
-  for (int t = FirstHashType; t <= LastHashType; ++t)
-    if (HasHashType(Enabled_, t)) Digesters_[t]->Update(data, count);
+  for (THashType t : HashTypesIn(Enabled_)) Digesters_[t]->Update(data, count);
 }
 
 void TDigrexList::UpdateString(const QByteArray& text) {
-  for (int t = FirstHashType; t <= LastHashType; ++t)
-    if (HasHashType(Enabled_, t)) Digesters_[t]->UpdateString(text);
+  for (THashType t : HashTypesIn(Enabled_)) Digesters_[t]->UpdateString(text);
 }
 
 void TDigrexList::Final() {
-  for (int t = FirstHashType; t <= LastHashType; ++t)
-    if (HasHashType(Enabled_, t)) Digesters_[t]->Final();
+  for (THashType t : HashTypesIn(Enabled_)) Digesters_[t]->Final();
 }
 
 void TDigrexList::GetResults(THashList& target) const {
-  for (int t = FirstHashType; t <= LastHashType; ++t)
-    if (HasHashType(Enabled_, t)) target.SetHash(t, Digesters_[t]->DigestText());
+  for (THashType t : HashTypesIn(Enabled_)) target.SetHash(t, Digesters_[t]->DigestText());
 }

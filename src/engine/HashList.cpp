@@ -24,8 +24,8 @@ QString THashList::FirstHash() const {
 }
 
 THashType THashList::FindType(const QString& digest) const {
-  for (int t = FirstHashType; t <= LastHashType; ++t)
-    if (HasHash(t) && SameDigest(Texts[t], digest)) return static_cast<THashType>(t);
+  for (THashType t : HashTypesIn(Types))
+    if (SameDigest(Texts[t], digest)) return t;
   return htNone;
 }
 
@@ -34,8 +34,7 @@ bool THashList::CompareWith(const THashList& other, THashTypes& matched, THashTy
   mismatched = 0;
   bool same = true;
   int common = 0;
-  for (int t = FirstHashType; t <= LastHashType; ++t) {
-    if (!HasHash(t) || !other.HasHash(t)) continue;
+  for (THashType t : HashTypesIn(Types & other.Types)) {
     ++common;
     if (SameDigest(Texts[t], other.Texts[t])) {
       matched |= HashTypeBit(t);

@@ -1,18 +1,59 @@
 #include "engine/HashTypes.h"
 
+#include "engine/DigrexED2K.h"
+#include "engine/DigrexStandard.h"
+
+namespace {
+
+template <typename T>
+std::unique_ptr<TDigrex> Make() {
+  return std::make_unique<T>();
+}
+
+}  // namespace
+
 const std::array<THashTypeInfo, HashTypeCount> HashTypeInfos{{
-    {htNone, "", "", 0, false},
-    {htCRC32, "CRC32", "TDigrexCRC32", 4, true},
-    {htMD2, "MD2", "TDigrexMD2", 16, false},
-    {htMD4, "MD4", "TDigrexMD4", 16, false},
-    {htMD5, "MD5", "TDigrexMD5", 16, false},
-    {htSHA1, "SHA1", "TDigrexSHA1", 20, false},
-    {htSHA256, "SHA256", "TDigrexSHA256", 32, true},
-    {htSHA512, "SHA512", "TDigrexSHA512", 64, true},
-    {htRipeMD128, "RipeMD128", "TDigrexRIPEMD128", 16, true},
-    {htRipeMD160, "RipeMD160", "TDigrexRIPEMD160", 20, true},
-    {htED2K, "ED2K", "TDigrexED2K", 16, false},
+    {htNone, "", "", "", 0, false, 0, "", "", nullptr},
+    {htCRC32, "CRC32", "CRC32", "TDigrexCRC32", 4, true, 6100, "", "crc32,sfv", Make<TDigrexCRC32>},
+    {htMD2, "MD2", "MD2", "TDigrexMD2", 16, false, 11, "", "md2", Make<TDigrexMD2>},
+    {htMD4, "MD4", "MD4", "TDigrexMD4", 16, false, 1300, "", "md4", Make<TDigrexMD4>},
+    {htMD5, "MD5", "MD5", "TDigrexMD5", 16, false, 760, "", "md5", Make<TDigrexMD5>},
+    {htSHA1, "SHA1", "SHA1", "TDigrexSHA1", 20, false, 1880, "", "sha1", Make<TDigrexSHA1>},
+    {htSHA256, "SHA256", "SHA256", "TDigrexSHA256", 32, true, 1780, "SHA2256", "sha256", Make<TDigrexSHA256>},
+    {htSHA512, "SHA512", "SHA512", "TDigrexSHA512", 64, true, 1030, "SHA2512", "sha512", Make<TDigrexSHA512>},
+    {htRipeMD128, "RipeMD128", "RMD128", "TDigrexRIPEMD128", 16, true, 490, "RMD128", "", Make<TDigrexRIPEMD128>},
+    {htRipeMD160, "RipeMD160", "RMD160", "TDigrexRIPEMD160", 20, true, 590, "RMD160", "", Make<TDigrexRIPEMD160>},
+    {htED2K, "ED2K", "ED2K", "TDigrexED2K", 16, false, 1300, "", "ed2k", Make<TDigrexED2K>},
 }};
+
+THashTypes AllHashTypes() {
+  static const THashTypes all = [] {
+    THashTypes set = 0;
+    for (const THashTypeInfo& info : HashTypeInfos)
+      if (info.Create != nullptr) set |= HashTypeBit(info.Type);
+    return set;
+  }();
+  return all;
+}
+
+static QStringList CommaList(const char* text) {
+  return QString::fromLatin1(text).split(u',', Qt::SkipEmptyParts);
+}
+
+QString HashTypeLabel(int type) {
+  if (type < 0 || type >= HashTypeCount) return QString();
+  return QString::fromLatin1(HashTypeInfo(type).Label);
+}
+
+QStringList HashTypeAliases(int type) {
+  if (type < 0 || type >= HashTypeCount) return {};
+  return CommaList(HashTypeInfo(type).Aliases);
+}
+
+QStringList HashTypeSuffixes(int type) {
+  if (type < 0 || type >= HashTypeCount) return {};
+  return CommaList(HashTypeInfo(type).Suffixes);
+}
 
 QString HashTypeToName(int type) {
   if (type < 0 || type >= HashTypeCount) return QString();
@@ -27,14 +68,13 @@ THashType HashTypeFromName(const QString& name) {
 
 int CountHashTypes(THashTypes set) {
   int n = 0;
-  for (int t = FirstHashType; t <= LastHashType; ++t) n += HasHashType(set, t) ? 1 : 0;
+  for ([[maybe_unused]] THashType t : HashTypesIn(set)) ++n;
   return n;
 }
 
 QString HashTypesToNames(THashTypes set) {
   QString out;
-  for (int t = FirstHashType; t <= LastHashType; ++t) {
-    if (!HasHashType(set, t)) continue;
+  for (THashType t : HashTypesIn(set)) {
     if (!out.isEmpty()) out += u',';
     out += HashTypeToName(t);
   }

@@ -121,22 +121,16 @@ THashTypes CandidatesOf(const TParsedLine& line, THashTypes chosen, THashType fr
 
 THashTypes HashTypesOfDigestLength(qsizetype digits) {
   THashTypes set = 0;
-  for (int t = FirstHashType; t <= LastHashType; ++t)
-    if (2 * HashTypeInfos[t].DigestBytes == digits) set |= HashTypeBit(t);
+  for (THashType t : EveryHashType())
+    if (2 * HashTypeInfo(t).DigestBytes == digits) set |= HashTypeBit(t);
   return set;
 }
 
 THashType HashTypeFromChecksumFileName(const QString& path) {
   QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("sfv")) return htCRC32;
-  if (suffix.endsWith(QLatin1String("sum"))) suffix.chop(3);
-  static const struct {
-    const char* Suffix;
-    THashType Type;
-  } known[] = {{"md2", htMD2},       {"md4", htMD4},       {"md5", htMD5},   {"sha1", htSHA1},
-               {"sha256", htSHA256}, {"sha512", htSHA512}, {"ed2k", htED2K}, {"crc32", htCRC32}};
-  for (const auto& k : known)
-    if (suffix == QLatin1String(k.Suffix)) return k.Type;
+  if (suffix.endsWith(QLatin1String("sum")) && suffix != QLatin1String("sum")) suffix.chop(3);
+  for (THashType t : EveryHashType())
+    if (HashTypeSuffixes(t).contains(suffix)) return t;
   return htNone;
 }
 

@@ -75,25 +75,15 @@ static QString TagKey(const QString& tag) {
 
 THashType HashTypeFromTag(const QString& tag) {
   const QString key = TagKey(tag);
-  for (int t = FirstHashType; t <= LastHashType; ++t)
-    if (key == TagKey(HashTypeToName(t))) return static_cast<THashType>(t);
-  struct TAlias {
-    const char* Key;
-    THashType Type;
-  };
-  static const TAlias aliases[] = {
-      {"SHA2256", htSHA256},
-      {"SHA2512", htSHA512},
-      {"RMD160", htRipeMD160},
-      {"RMD128", htRipeMD128},
-  };
-  for (const TAlias& a : aliases)
-    if (key == QLatin1String(a.Key)) return a.Type;
+  for (THashType t : EveryHashType())
+    if (key == TagKey(HashTypeToName(t))) return t;
+  for (THashType t : EveryHashType())
+    if (HashTypeAliases(t).contains(key)) return t;
   return htNone;
 }
 
 THashType HashTypeFromUserName(const QString& name) {
-  for (int t = FirstHashType; t <= LastHashType; ++t)
-    if (name.compare(HashTypeToName(t), Qt::CaseInsensitive) == 0) return static_cast<THashType>(t);
+  for (THashType t : EveryHashType())
+    if (name.compare(HashTypeToName(t), Qt::CaseInsensitive) == 0) return t;
   return htNone;
 }

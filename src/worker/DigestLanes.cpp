@@ -9,21 +9,6 @@
 
 namespace {
 
-// Single-core rates in MB/s measured on the reference machine.
-constexpr std::array<double, HashTypeCount> TypeRates = {
-    0,     // htNone
-    6100,  // CRC32
-    11,    // MD2
-    1300,  // MD4
-    760,   // MD5
-    1880,  // SHA1
-    1780,  // SHA256
-    1030,  // SHA512
-    490,   // RipeMD128
-    590,   // RipeMD160
-    1300,  // ED2K
-};
-
 // The lanes and the reader take the lock briefly several times per block. A
 // plain mutex puts a thread that finds it taken to sleep, and on a virtual
 // machine waking a sleeping core costs more than the rest of the hand-off: a
@@ -43,21 +28,21 @@ void MakeAdaptive(std::mutex& mutex) {
 unsigned TDigestLanes::DefaultThreadCount() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 double TDigestLanes::TypeCost(int type) {
-  if (type < FirstHashType || type > LastHashType) return 0;
-  return 1.0 / (TypeRates[static_cast<size_t>(type)] * 1e6);
+  if (!HasHashType(AllHashTypes(), type)) return 0;
+  return 1.0 / (HashTypeInfo(type).Rate * 1e6);
 }
 
 double TDigestLanes::Cost(THashTypes types, double bytes) {
   double cost = 0;
-  for (int type = FirstHashType; type <= LastHashType; ++type)
-    if (HasHashType(types, type)) cost += TypeCost(type) * bytes;
+  for (THashType type : HashTypesIn(types))
+    cost += TypeCost(type) * bytes;
   return cost;
 }
 
 std::vector<THashTypes> TDigestLanes::PlanLanes(THashTypes types, unsigned laneCount) {
   std::vector<int> enabled;
-  for (int type = FirstHashType; type <= LastHashType; ++type)
-    if (HasHashType(types, type)) enabled.push_back(type);
+  for (THashType type : HashTypesIn(types))
+    enabled.push_back(type);
   if (enabled.empty()) return {};
   const size_t count = std::min<size_t>(std::max(1u, laneCount), enabled.size());
   if (count == 1) return {types & AllHashTypes()};
@@ -204,8 +189,8 @@ void TDigestLanes::Init(THashTypes types, uint64_t expectedBytes) {
     lane.Failure = nullptr;
     lane.FailedType = 0;
     if (i >= Active_) continue;
-    for (int type = FirstHashType; type <= LastHashType; ++type)
-      if (HasHashType(Plan_[i], type)) lane.Digesters.push_back(List_.Digester(type));
+    for (THashType type : HashTypesIn(Plan_[i]))
+      lane.Digesters.push_back(List_.Digester(type));
   }
 }
 

@@ -68,7 +68,7 @@ class TestFormMain : public QObject {
   void rowsHaveTheirControlsAndTicks() {
     TTestWindow w;
     TFormMain& f = *w.form;
-    for (int t = FirstHashType; t <= LastHashType; ++t) {
+    for (THashType t : EveryHashType()) {
       const QString suffix = QString::fromLatin1(RowSuffixes[t - 1]);
       const THashRow& row = f.Rows[static_cast<size_t>(t)];
       QCOMPARE(row.CheckBox, f.findChild<QCheckBox*>(QStringLiteral("CheckBox") + suffix));

@@ -227,7 +227,7 @@ TEST(FileHasher, LargeAndSmallFilesGiveWhatOneListGivesInMemory) {
       TFileHasher hasher(threads);
       THashList digests;
       ASSERT_EQ(hasher.Hash(path, AllHashTypes(), digests), 0);
-      for (int t = FirstHashType; t <= LastHashType; ++t)
+      for (THashType t : EveryHashType())
         EXPECT_EQ(digests.GetHash(t), expected.GetHash(t)) << "size " << size << " type " << t << " threads " << threads;
       // The same object again with fewer types: only those come back.
       ASSERT_EQ(hasher.Hash(path, HashTypeBit(htSHA1), digests), 0);

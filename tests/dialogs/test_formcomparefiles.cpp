@@ -92,7 +92,7 @@ class TestFormCompareFiles : public QObject {
     THashFile b(QStringLiteral("/x/two"));
     QStringList expected{"Result: 10 out of 10 available hashes matched.", "",
                          "Matching: CRC32,MD2,MD4,MD5,SHA1,SHA256,SHA512,RipeMD128,RipeMD160,ED2K"};
-    for (int type = FirstHashType; type <= LastHashType; ++type) {
+    for (THashType type : EveryHashType()) {
       const QString digest = QString::number(type * 1111);
       a.Hashes.SetHash(type, digest);
       b.Hashes.SetHash(type, digest);

@@ -31,7 +31,7 @@ class TestLogViewer : public QObject {
     QCOMPARE(viewer.TB_CopyToClipboard->text(), QStringLiteral("Copy to clipboard"));
     const QStringList captions = {QStringLiteral("#"), QStringLiteral("File"), QStringLiteral("Size")};
     for (int c = 0; c < 3; ++c) QCOMPARE(viewer.Model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), captions[c]);
-    for (int t = FirstHashType; t <= LastHashType; ++t) {
+    for (THashType t : EveryHashType()) {
       QCOMPARE(viewer.Model->headerData(viewer.DigestColumns[t], Qt::Horizontal, Qt::DisplayRole).toString(),
                HashTypeToName(t));
       QVERIFY(!viewer.DigestColumnVisible(t));

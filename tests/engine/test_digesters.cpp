@@ -175,7 +175,7 @@ TEST(Digesters, SplitsAgreeOnUnalignedData) {
   // Sizes just off the algorithms' 16/64/128-byte blocks and off 262,144.
   const QByteArray small = PseudoRandom(1000, 7);
   const QByteArray large = PseudoRandom(3 * 262144 + 129, 11);
-  for (int t = FirstHashType; t <= LastHashType; ++t) {
+  for (THashType t : EveryHashType()) {
     SCOPED_TRACE(HashTypeToName(t).toStdString());
     const auto type = static_cast<THashType>(t);
     EXPECT_EQ(DigestOf(type, small, TSplit::ByteByByte), DigestOf(type, small));
@@ -219,7 +219,7 @@ TEST(Digesters, TextCaseAndLengthPerType) {
 }
 
 TEST(Digesters, UpdateStringFeedsRawBytes) {
-  for (int t = FirstHashType; t <= LastHashType; ++t) {
+  for (THashType t : EveryHashType()) {
     SCOPED_TRACE(HashTypeToName(t).toStdString());
     auto digester = TDigrex::CreateByType(t);
     digester->Init();
@@ -237,7 +237,7 @@ TEST(Digesters, UpdateStringFeedsRawBytes) {
 }
 
 TEST(Digesters, FactorySetsTypeAndRejectsOthers) {
-  for (int t = FirstHashType; t <= LastHashType; ++t) EXPECT_EQ(TDigrex::CreateByType(t)->HashType, t);
+  for (THashType t : EveryHashType()) EXPECT_EQ(TDigrex::CreateByType(t)->HashType, t);
   EXPECT_EQ(TDigrexMD5().HashType, htNone);
 
   const std::pair<int, const char*> rejected[] = {

@@ -41,7 +41,7 @@ TEST(DigrexList, AllTenTogetherEqualEachAlone) {
   TDigrexList list;
   const THashList all = DigestAll(list, AllHashTypes(), data);
   EXPECT_EQ(all.Types, AllHashTypes());
-  for (int t = FirstHashType; t <= LastHashType; ++t) {
+  for (THashType t : EveryHashType()) {
     SCOPED_TRACE(HashTypeToName(t).toStdString());
     EXPECT_EQ(all.GetHash(t), Alone(t, data));
   }
@@ -118,5 +118,5 @@ TEST(DigrexList, ListsOnSeparateThreadsShareNothing) {
     });
   for (auto& thread : threads) thread.join();
   for (const THashList& result : results)
-    for (int t = FirstHashType; t <= LastHashType; ++t) EXPECT_EQ(result.GetHash(t), expected.GetHash(t));
+    for (THashType t : EveryHashType()) EXPECT_EQ(result.GetHash(t), expected.GetHash(t));
 }

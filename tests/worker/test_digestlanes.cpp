@@ -14,7 +14,7 @@ constexpr uint32_t Block = TDigestLanes::DefaultBlockSize;
 
 void ExpectSame(const THashList& actual, const THashList& expected) {
   ASSERT_EQ(actual.Types, expected.Types);
-  for (int type = FirstHashType; type <= LastHashType; ++type)
+  for (THashType type : EveryHashType())
     EXPECT_EQ(actual.GetHash(type), expected.GetHash(type)) << HashTypeToName(type).toStdString();
 }
 
@@ -79,8 +79,8 @@ TEST(DigestLanes, PlanPutsMD2AloneAndBalancesTheRest) {
   ASSERT_EQ(plan.size(), 2u);
   double load[2] = {0, 0};
   for (size_t i = 0; i < 2; ++i)
-    for (int type = FirstHashType; type <= LastHashType; ++type)
-      if (HasHashType(plan[i], type)) load[i] += TDigestLanes::TypeCost(type);
+    for (THashType type : HashTypesIn(plan[i]))
+      load[i] += TDigestLanes::TypeCost(type);
   EXPECT_LT(std::max(load[0], load[1]) / std::min(load[0], load[1]), 1.1);
 }
 

@@ -95,7 +95,7 @@ void ExpectHashes(const THashFilePtr& record, const QByteArray& data, THashTypes
   ASSERT_TRUE(record);
   const THashList expected = Reference(data, types);
   ASSERT_EQ(record->Hashes.Types, expected.Types) << record->FileName.toStdString();
-  for (int type = FirstHashType; type <= LastHashType; ++type)
+  for (THashType type : EveryHashType())
     EXPECT_EQ(record->Hashes.GetHash(type), expected.GetHash(type)) << HashTypeToName(type).toStdString();
 }
 
