@@ -217,7 +217,7 @@ void FuzzChecksumFile(const uint8_t* data, size_t size) {
   } ways[] = {{0, htNone}, {0, htCRC32}, {0, htMD5}, {HashTypeBit(htSHA1) | HashTypeBit(htMD5), htNone}};
   for (const auto& way : ways) {
     const TChecksumList list = ParseChecksumText(bytes, way.Chosen, way.FromFileName);
-    Require(list.Entries.size() + list.UnparsedLines.size() <= size_t(lines), "more lines read than the file has");
+    Require(list.Entries.size() + list.Unparsed.size() <= size_t(lines), "more lines read than the file has");
     int previous = 0;
     for (const TChecksumEntry& entry : list.Entries) {
       Require(entry.LineNumber > previous && entry.LineNumber <= lines, "line numbers out of order");
@@ -230,9 +230,11 @@ void FuzzChecksumFile(const uint8_t* data, size_t size) {
         Require(CountHashTypes(entry.Candidates) == 1, "an untagged entry of a type not asked for");
       Require(IsHexText(entry.Digest), "a digest that is not hexadecimal");
       Require(!entry.Name.isEmpty(), "an entry without a file name");
+      Require(!entry.Name.contains(QChar(0)), "a name holding NUL, which no file can have");
     }
     previous = 0;
-    for (int number : list.UnparsedLines) {
+    for (const TUnparsedLine& unparsed : list.Unparsed) {
+      const int number = unparsed.LineNumber;
       Require(number > previous && number <= lines, "unread line numbers out of order");
       previous = number;
     }

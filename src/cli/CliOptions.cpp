@@ -1,11 +1,16 @@
 #include "cli/CliOptions.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "util/Version.h"
 
 TLineFormat TCliOptions::HashingFormat() const {
   if (Format) return *Format;
   return CountHashTypes(HashingTypes()) > 1 ? TLineFormat::Tag : TLineFormat::Sum;
 }
+
+unsigned TCliOptions::JobCount() const { return Jobs != 0 ? Jobs : std::max(1u, std::thread::hardware_concurrency()); }
 
 THashTypes ParseAlgorithmList(const QString& text) {
   THashTypes set = 0;
@@ -25,16 +30,90 @@ THashTypes ParseAlgorithmList(const QString& text) {
   return set;
 }
 
-static TLineFormat ParseFormat(const QString& text) {
+namespace {
+
+TLineFormat ParseFormat(const QString& text) {
   if (text == QLatin1String("sum")) return TLineFormat::Sum;
   if (text == QLatin1String("sfv")) return TLineFormat::Sfv;
   if (text == QLatin1String("tag")) return TLineFormat::Tag;
   throw ECliUsageError(QStringLiteral("unknown format '%1' (sum, sfv or tag)").arg(text));
 }
 
+unsigned ParseJobs(const QString& text) {
+  bool ok = false;
+  const unsigned jobs = text.toUInt(&ok);
+  constexpr unsigned MaxJobs = 256;
+  if (!ok || jobs == 0 || jobs > MaxJobs)
+    throw ECliUsageError(QStringLiteral("invalid number of jobs '%1' (1 to %2)").arg(text).arg(MaxJobs));
+  return jobs;
+}
+
+void SetCase(TCliOptions& o, bool upper) {
+  if (o.UpperCase && *o.UpperCase != upper)
+    throw ECliUsageError(QStringLiteral("--lower and --upper exclude each other"));
+  o.UpperCase = upper;
+}
+
+struct TOptionSpec {
+  char Short;  // 0: none
+  const char* Long;
+  bool TakesValue;
+  void (*Apply)(TCliOptions& o, const QString& value);
+};
+
+// clang-format off
+const TOptionSpec OptionSpecs[] = {
+    {'a', "algorithms", true, [](TCliOptions& o, const QString& v) { o.Algorithms |= ParseAlgorithmList(v); }},
+    {0, "format", true, [](TCliOptions& o, const QString& v) { o.Format = ParseFormat(v); }},
+    {0, "tag", false, [](TCliOptions& o, const QString&) { o.Format = TLineFormat::Tag; }},
+    {'b', "binary", false, [](TCliOptions& o, const QString&) { o.BinaryMarker = true; }},
+    {'t', "text", false, [](TCliOptions& o, const QString&) { o.BinaryMarker = false; }},
+    {'z', "zero", false, [](TCliOptions& o, const QString&) { o.Zero = true; }},
+    {0, "header", false, [](TCliOptions& o, const QString&) { o.Header = true; }},
+    {0, "crlf", false, [](TCliOptions& o, const QString&) { o.CrLf = true; }},
+    {0, "lower", false, [](TCliOptions& o, const QString&) { SetCase(o, false); }},
+    {0, "upper", false, [](TCliOptions& o, const QString&) { SetCase(o, true); }},
+    {'j', "jobs", true, [](TCliOptions& o, const QString& v) { o.Jobs = ParseJobs(v); }},
+    {'c', "check", false, [](TCliOptions& o, const QString&) { o.Check = true; }},
+    {0, "ignore-missing", false, [](TCliOptions& o, const QString&) { o.IgnoreMissing = true; }},
+    {0, "quiet", false, [](TCliOptions& o, const QString&) { o.Quiet = true; }},
+    {0, "status", false, [](TCliOptions& o, const QString&) { o.Status = true; }},
+    {0, "strict", false, [](TCliOptions& o, const QString&) { o.Strict = true; }},
+    {'w', "warn", false, [](TCliOptions& o, const QString&) { o.Warn = true; }},
+    {'h', "help", false, [](TCliOptions& o, const QString&) { o.Help = true; }},
+    {0, "version", false, [](TCliOptions& o, const QString&) { o.Version = true; }},
+};
+// clang-format on
+
+const TOptionSpec* FindShort(QChar c) {
+  for (const TOptionSpec& spec : OptionSpecs)
+    if (spec.Short != 0 && c == QLatin1Char(spec.Short)) return &spec;
+  return nullptr;
+}
+
+const TOptionSpec* FindLong(const QString& name) {
+  for (const TOptionSpec& spec : OptionSpecs)
+    if (name == QLatin1String(spec.Long)) return &spec;
+  return nullptr;
+}
+
+void CheckCombination(const TCliOptions& o) {
+  if (o.Check) {
+    if (o.Format || o.Header || o.CrLf || o.UpperCase || o.BinaryMarker || o.Zero)
+      throw ECliUsageError(QStringLiteral(
+          "--format, --tag, --header, --crlf, --lower, --upper, --binary and --zero are for hashing, not -c"));
+  } else if (o.Quiet || o.Status || o.IgnoreMissing || o.Strict || o.Warn) {
+    throw ECliUsageError(QStringLiteral("--quiet, --status, --ignore-missing, --strict and --warn are for verifying with -c"));
+  }
+  if (o.Zero && o.CrLf) throw ECliUsageError(QStringLiteral("--zero and --crlf exclude each other"));
+}
+
+}  // namespace
+
 TCliOptions ParseCliOptions(const QStringList& args) {
   TCliOptions o;
   bool optionsEnded = false;
+  bool textGiven = false;  // -t after -b takes the marker away, as with md5sum
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
     if (optionsEnded || arg == QLatin1String("-") || !arg.startsWith(u'-')) {
@@ -45,64 +124,38 @@ TCliOptions ParseCliOptions(const QStringList& args) {
       optionsEnded = true;
       continue;
     }
-    // "--name=value" and "-aVALUE" carry their value; otherwise it is the next argument.
-    QString name = arg;
-    std::optional<QString> inlineValue;
-    if (arg.startsWith(QLatin1String("--"))) {
-      const qsizetype eq = arg.indexOf(u'=');
-      if (eq > 0) {
-        name = arg.left(eq);
-        inlineValue = arg.mid(eq + 1);
-      }
-    } else if (arg.size() > 2) {
-      name = arg.left(2);
-      inlineValue = arg.mid(2);
-    }
-    auto value = [&]() -> QString {
-      if (inlineValue) return *inlineValue;
+    auto value = [&](const QString& name, qsizetype inlineAt) -> QString {
+      if (inlineAt >= 0) return arg.mid(inlineAt);
       if (i + 1 >= args.size()) throw ECliUsageError(QStringLiteral("option '%1' needs a value").arg(name));
       return args[++i];
     };
-    auto flag = [&](bool& target) {
-      if (inlineValue) throw ECliUsageError(QStringLiteral("option '%1' takes no value").arg(name));
-      target = true;
-    };
-    if (name == QLatin1String("-a") || name == QLatin1String("--algorithms")) {
-      o.Algorithms |= ParseAlgorithmList(value());
-    } else if (name == QLatin1String("--format")) {
-      o.Format = ParseFormat(value());
-    } else if (name == QLatin1String("-c") || name == QLatin1String("--check")) {
-      flag(o.Check);
-    } else if (name == QLatin1String("--header")) {
-      flag(o.Header);
-    } else if (name == QLatin1String("--crlf")) {
-      flag(o.CrLf);
-    } else if (name == QLatin1String("--lower") || name == QLatin1String("--upper")) {
-      bool set = false;
-      flag(set);
-      const bool upper = name == QLatin1String("--upper");
-      if (o.UpperCase && *o.UpperCase != upper)
-        throw ECliUsageError(QStringLiteral("--lower and --upper exclude each other"));
-      o.UpperCase = upper;
-    } else if (name == QLatin1String("--quiet")) {
-      flag(o.Quiet);
-    } else if (name == QLatin1String("--status")) {
-      flag(o.Status);
-    } else if (name == QLatin1String("-h") || name == QLatin1String("--help")) {
-      flag(o.Help);
-    } else if (name == QLatin1String("--version")) {
-      flag(o.Version);
-    } else {
-      throw ECliUsageError(QStringLiteral("unknown option '%1'").arg(arg));
+    if (arg.startsWith(QLatin1String("--"))) {
+      // "--name=value" carries its value; otherwise it is the next argument.
+      const qsizetype eq = arg.indexOf(u'=');
+      const QString name = eq > 0 ? arg.left(eq) : arg;
+      const TOptionSpec* spec = FindLong(name.mid(2));
+      if (!spec) throw ECliUsageError(QStringLiteral("unknown option '%1'").arg(arg));
+      if (!spec->TakesValue && eq > 0) throw ECliUsageError(QStringLiteral("option '%1' takes no value").arg(name));
+      spec->Apply(o, spec->TakesValue ? value(name, eq > 0 ? eq + 1 : -1) : QString());
+      textGiven |= spec->Short == 't';
+      continue;
+    }
+    // Short options may be bundled ("-cw"); one that takes a value ends the bundle
+    // and takes the rest of it ("-asha1") or else the next argument.
+    for (qsizetype k = 1; k < arg.size(); ++k) {
+      const TOptionSpec* spec = FindShort(arg[k]);
+      if (!spec) throw ECliUsageError(QStringLiteral("unknown option '-%1'").arg(arg[k]));
+      if (spec->TakesValue) {
+        spec->Apply(o, value(QStringLiteral("-") + arg[k], k + 1 < arg.size() ? k + 1 : -1));
+        break;
+      }
+      spec->Apply(o, QString());
+      textGiven |= spec->Short == 't';
     }
   }
   if (o.Help || o.Version) return o;
-  if (o.Check) {
-    if (o.Format || o.Header || o.CrLf || o.UpperCase)
-      throw ECliUsageError(QStringLiteral("--format, --header, --crlf, --lower and --upper are for hashing, not -c"));
-  } else if (o.Quiet || o.Status) {
-    throw ECliUsageError(QStringLiteral("--quiet and --status are for verifying with -c"));
-  }
+  CheckCombination(o);
+  if (o.Check && textGiven) throw ECliUsageError(QStringLiteral("--binary and --text are for hashing, not -c"));
   if (o.Paths.isEmpty()) o.Paths << QStringLiteral("-");
   return o;
 }
@@ -116,29 +169,48 @@ QString CliUsageText() {
       "Usage: digrexsum [OPTIONS] [PATH...]\n"
       "       digrexsum -c [OPTIONS] CHECKFILE...\n"
       "Hashes files, folders (walked in the file system's order) and standard input (- or no\n"
-      "path), each file in one read whatever the number of algorithms; with -c, checks the\n"
-      "files listed in checksum files.\n"
+      "path), each file in one read whatever the number of algorithms and several files at\n"
+      "once; with -c, checks the files listed in checksum files.\n"
       "\n"
       "  -a, --algorithms LIST  comma-separated: CRC32, MD2, MD4, MD5, SHA1, SHA256, SHA512,\n"
       "                         RipeMD128, RipeMD160, ED2K (any letter case), or all;\n"
       "                         default SHA256. With -c: the type of untagged lines\n"
+      "  -j, --jobs N           files read at once (default: one per core); the output is\n"
+      "                         the same as with -j 1, in the order of the input\n"
+      "\n"
+      "Hashing:\n"
       "      --format FORMAT    sum: \"digest  name\" (md5sum, sha256sum), sfv: \"name digest\",\n"
       "                         tag: \"ALG (name) = digest\"; default sum for one algorithm,\n"
       "                         tag for several\n"
+      "      --tag              the same as --format tag\n"
+      "  -b, --binary           sum lines mark the name with \"*\" (\"digest *name\")\n"
+      "  -t, --text             sum lines without the mark (the default)\n"
+      "  -z, --zero             end each line with NUL, not newline, and leave names\n"
+      "                         unescaped\n"
       "      --header           start with a \"; Generated by\" comment line\n"
       "      --crlf             end lines with CR LF\n"
       "      --lower, --upper   digest letter case (default: each algorithm's own)\n"
+      "\n"
+      "Verifying:\n"
       "  -c, --check            verify the files listed in CHECKFILE (SFV, sum or tag lines)\n"
-      "      --quiet            with -c: print failures only\n"
-      "      --status           with -c: print nothing; the exit status tells\n"
+      "      --ignore-missing   skip listed files that do not exist\n"
+      "      --quiet            print failures only\n"
+      "      --status           print no results, only problems with a checksum file;\n"
+      "                         the exit status tells\n"
+      "      --strict           fail when a line is not understood\n"
+      "  -w, --warn             warn about each line not understood\n"
+      "\n"
       "  -h, --help             show this help\n"
       "      --version          show the version\n"
       "\n"
       "Untagged lines take their type from -a, else the checksum file's extension (.sfv,\n"
       ".md5, .sha1, .sha256, .sha512, .md4, .md2, .ed2k and their ...sum forms), else the\n"
       "digest's length; a length several types share is checked against all of them.\n"
-      "Relative names are taken from the checksum file's folder.\n"
+      "Relative names are taken from the checksum file's folder, else from the current\n"
+      "folder. ED2K digests of files whose size is a multiple of 9,728,000 bytes are also\n"
+      "accepted in the form other tools write, with an empty last chunk.\n"
       "\n"
-      "Exit status: 0 all fine; 1 a file failed, was missing or unreadable, a line was\n"
-      "not understood, or nothing was verified; 2 a usage error.\n");
+      "Exit status: 0 all fine; 1 a path could not be hashed, or with -c: a file failed or\n"
+      "was missing or unreadable, a checksum file had no line understood, nothing was\n"
+      "verified, or (with --strict) a line was not understood; 2 a usage error.\n");
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Where digrexsum's lines go: results to one stream, messages (prefixed
-// "digrexsum: ") to the other, the progress line taken off first.
+// "digrexsum: ") to the other, the progress line taken off first. Each line
+// leaves in one write, so that runs sharing a pipe never cut each other's
+// lines (as md5sum does).
 #include <QByteArray>
 #include <QString>
 #include <cstdio>
@@ -13,14 +15,17 @@ class TCliOutput {
 
   void Line(const QString& text);
   void Message(const QString& text);
-  // Flushes the results; false when they could not all be written.
+  // Whether every result was written.
   bool Finish();
 
   TProgressLine& Progress() { return Progress_; }
   QByteArray LineEnd = "\n";
 
  private:
+  static bool WriteWhole(FILE* stream, const QByteArray& bytes);
+
   FILE* Out_;
   FILE* Err_;
   TProgressLine& Progress_;
+  bool OutFailed_ = false;
 };

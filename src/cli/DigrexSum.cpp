@@ -5,7 +5,10 @@ int RunDigrexSum(const QStringList& args, const TCliStreams& streams) {
   try {
     options = ParseCliOptions(args);
   } catch (const ECliUsageError& e) {
-    std::fprintf(streams.Err, "digrexsum: %s\nTry 'digrexsum --help' for more information.\n", e.what());
+    const QByteArray text = QByteArrayLiteral("digrexsum: ") + e.what() +
+                            "\nTry 'digrexsum --help' for more information.\n";
+    std::fwrite(text.constData(), 1, size_t(text.size()), streams.Err);
+    std::fflush(streams.Err);
     return ceUsage;
   }
   if (options.Help || options.Version) {

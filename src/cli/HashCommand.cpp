@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "cli/DigrexSum.h"
-#include "cli/FileHasher.h"
+#include "cli/FileJobs.h"
 #include "output/VerificationWriter.h"
 #include "util/FolderWalk.h"
 #include "util/PathCodec.h"
@@ -14,19 +14,32 @@ namespace {
 class THashRun {
  public:
   THashRun(const TCliOptions& options, TCliOutput& output)
-      : Options_(options), Output_(output), Types_(options.HashingTypes()), Format_(options.HashingFormat()) {
-    Hasher_.OnProgress = [this](uint64_t done, uint64_t total) { Output_.Progress().Advance(done, total); };
-  }
+      : Options_(options),
+        Output_(output),
+        Types_(options.HashingTypes()),
+        Format_(options.HashingFormat()),
+        Style_{options.BinaryMarker, !options.Zero},
+        Jobs_(options.JobCount(), output.Progress()) {}
 
   int Run() {
-    if (Options_.CrLf) Output_.LineEnd = "\r\n";
-    if (Options_.Header)
-      Output_.Line(VerificationHeaderLine(Format_ == TLineFormat::Sfv ? vfSFV : vfSUM));
+    if (Options_.Zero)
+      Output_.LineEnd = QByteArray(1, '\0');
+    else if (Options_.CrLf)
+      Output_.LineEnd = "\r\n";
+    if (Options_.Header) Output_.Line(VerificationHeaderLine(Format_ == TLineFormat::Sfv ? vfSFV : vfSUM));
     for (const QString& path : Options_.Paths) HashPath(path);
+    Jobs_.Finish();
     return Failed_ ? ceFailed : ceOk;
   }
 
  private:
+  void Fail(const QString& message) {
+    Jobs_.Then([this, message] {
+      Output_.Message(message);
+      Failed_ = true;
+    });
+  }
+
   void HashPath(const QString& path) {
     struct stat st {};
     if (path != QLatin1String("-") && ::stat(EncodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -36,8 +49,7 @@ class THashRun {
       WalkFolder(
           path, [this](const QString& file) { HashFile(file, true); },
           [this](const QString& folder, int error) {
-            Output_.Message(QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(error))));
-            Failed_ = true;
+            Fail(QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(error))));
           });
       return;
     }
@@ -45,22 +57,29 @@ class THashRun {
   }
 
   void HashFile(const QString& name, bool regularOnly) {
-    if (Format_ == TLineFormat::Sfv && (name.contains(u'\n') || name.contains(u'\r'))) {
+    if (Format_ == TLineFormat::Sfv && !Options_.Zero && (name.contains(u'\n') || name.contains(u'\r'))) {
       // An SFV line has no way to carry a line break; writing it would split the line.
-      Output_.Message(QStringLiteral("%1: a name with a line break cannot be written as SFV").arg(name));
-      Failed_ = true;
+      Fail(QStringLiteral("%1: a name with a line break cannot be written as SFV").arg(name));
       return;
     }
-    Output_.Progress().FileStarted(name);
-    if (Hasher_.Hash(name, Types_, Digests_, regularOnly) != 0) {
-      Output_.Message(QStringLiteral("%1: %2").arg(name, Hasher_.ErrorText));
+    TFileJob job;
+    job.Paths << name;
+    job.Types = Types_;
+    job.RegularOnly = regularOnly;
+    Jobs_.Submit(std::move(job), [this](const TFileJob& done) { Report(done); });
+  }
+
+  void Report(const TFileJob& job) {
+    const QString& name = job.Paths.first();
+    if (job.Error != 0) {
+      Output_.Message(QStringLiteral("%1: %2").arg(name, job.ErrorText));
       Failed_ = true;
       return;
     }
     for (THashType t : HashTypesIn(Types_)) {
-      QString digest = Digests_.GetHash(t);
+      QString digest = job.Digests.GetHash(t);
       if (Options_.UpperCase) digest = ApplyDigestCase(digest, *Options_.UpperCase);
-      Output_.Line(FormatDigestLine(Format_, static_cast<THashType>(t), digest, name));
+      Output_.Line(FormatDigestLine(Format_, t, digest, name, Style_));
     }
   }
 
@@ -68,8 +87,8 @@ class THashRun {
   TCliOutput& Output_;
   const THashTypes Types_;
   const TLineFormat Format_;
-  TFileHasher Hasher_;
-  THashList Digests_;
+  const TLineStyle Style_;
+  TFileJobs Jobs_;
   bool Failed_ = false;
 };
 

@@ -1,48 +1,81 @@
 // Verifying: every file listed in the checksum files, each read once for all
-// the types its line may be of.
+// the types its line may be of. Results and warnings follow coreutils' sums.
 #include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
-#include "output/ChecksumFile.h"
 #include "cli/DigrexSum.h"
-#include "cli/FileHasher.h"
+#include "cli/FileJobs.h"
+#include "output/ChecksumFile.h"
 #include "util/PathCodec.h"
 
 namespace {
 
+// What one checksum file came to, for its closing warnings.
+struct TListCounts {
+  QString Shown;
+  int Unparsed = 0;
+  int Mismatched = 0;
+  int Unreadable = 0;
+  int Read = 0;
+};
+
+QString Plural(int n, const char* one, const char* many) {
+  return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+// The paths a listed name may be at, in the order they are tried: from the
+// checksum file's folder, then from the current folder; each also with "\"
+// as "/", for lists made on Windows.
+QStringList CandidatePaths(const QString& name, const QString& folder) {
+  QStringList bases;
+  if (!folder.isEmpty() && !name.startsWith(u'/')) bases << folder + name;
+  bases << name;
+  QStringList paths;
+  for (const QString& base : bases) {
+    paths << base;
+    if (name.contains(u'\\')) paths << QString(base).replace(u'\\', u'/');
+  }
+  paths.removeDuplicates();
+  return paths;
+}
+
 class TVerifyRun {
  public:
-  TVerifyRun(const TCliOptions& options, TCliOutput& output) : Options_(options), Output_(output) {
-    Hasher_.OnProgress = [this](uint64_t done, uint64_t total) { Output_.Progress().Advance(done, total); };
-  }
+  TVerifyRun(const TCliOptions& options, TCliOutput& output)
+      : Options_(options), Output_(output), Jobs_(options.JobCount(), output.Progress()) {}
 
   int Run() {
-    for (const QString& path : Options_.Paths) CheckFile(path);
+    for (const QString& path : Options_.Paths) CheckList(path);
+    Jobs_.Finish();
     if (!Options_.Status)
       Output_.Message(QStringLiteral("%1 OK, %2 failed, %3 missing, %4 unparsed")
                           .arg(Passed_)
                           .arg(Mismatched_)
                           .arg(Missing_)
                           .arg(Unparsed_));
-    const bool allFine = Passed_ > 0 && Mismatched_ == 0 && Missing_ == 0 && Unparsed_ == 0 && !ListFailed_;
+    const bool allFine = Passed_ > 0 && Mismatched_ == 0 && Missing_ == 0 && !ListFailed_ &&
+                         (Unparsed_ == 0 || !Options_.Strict);
     return allFine ? ceOk : ceFailed;
   }
 
  private:
-  void Report(const QString& message) {
-    if (!Options_.Status) Output_.Message(message);
+  // A problem with a checksum file itself: told even with --status.
+  void ListProblem(const QString& message) {
+    Jobs_.Then([this, message] {
+      Output_.Message(message);
+      ListFailed_ = true;
+    });
   }
 
-  void CheckFile(const QString& path) {
-    QByteArray data;
-    const bool standardInput = path == QLatin1String("-");
+  bool ReadList(const QString& path, QByteArray& data) {
     QFile file;
     bool opened = false;
     QString openError;
-    if (standardInput) {
+    if (path == QLatin1String("-")) {
       opened = file.open(stdin, QIODevice::ReadOnly);
     } else {
       // By its own bytes (PathCodec.h); QFile would re-encode the name and miss one that is not UTF-8.
@@ -52,52 +85,84 @@ class TVerifyRun {
       if (fd >= 0 && !opened) ::close(fd);
     }
     if (opened) data = file.readAll();
-    if (!opened || file.error() != QFileDevice::NoError) {
-      Report(QStringLiteral("%1: %2").arg(path, openError.isEmpty() ? file.errorString() : openError));
-      ListFailed_ = true;
-      return;
-    }
+    if (opened && file.error() == QFileDevice::NoError) return true;
+    ListProblem(QStringLiteral("%1: %2").arg(path, openError.isEmpty() ? file.errorString() : openError));
+    return false;
+  }
+
+  void CheckList(const QString& path) {
+    const bool standardInput = path == QLatin1String("-");
+    QByteArray data;
+    if (!ReadList(path, data)) return;
     const TChecksumList list =
         ParseChecksumText(data, Options_.Algorithms, standardInput ? htNone : HashTypeFromChecksumFileName(path));
-    Unparsed_ += int(list.UnparsedLines.size());
+    auto counts = std::make_shared<TListCounts>();
+    counts->Shown = standardInput ? QStringLiteral("standard input") : path;
+    counts->Unparsed = int(list.Unparsed.size());
+    Unparsed_ += counts->Unparsed;
     if (list.Entries.empty()) {
-      Report(QStringLiteral("%1: no properly formatted checksum lines found").arg(path));
-      ListFailed_ = true;
+      ListProblem(QStringLiteral("%1: no properly formatted checksum lines found").arg(counts->Shown));
       return;
     }
     // Listed names are relative to the checksum file's folder.
     const qsizetype slash = path.lastIndexOf(u'/');
     const QString folder = standardInput || slash < 0 ? QString() : path.left(slash + 1);
-    for (const TChecksumEntry& entry : list.Entries) CheckEntry(entry, folder);
+    auto unparsed = list.Unparsed.begin();
+    for (const TChecksumEntry& entry : list.Entries) {
+      for (; unparsed != list.Unparsed.end() && unparsed->LineNumber < entry.LineNumber; ++unparsed)
+        WarnUnparsed(*counts, unparsed->LineNumber);
+      TFileJob job;
+      job.Paths = CandidatePaths(entry.Name, folder);
+      job.Types = entry.Candidates;
+      Jobs_.Submit(std::move(job), [this, entry, counts](const TFileJob& done) { CheckEntry(entry, done, *counts); });
+    }
+    for (; unparsed != list.Unparsed.end(); ++unparsed) WarnUnparsed(*counts, unparsed->LineNumber);
+    Jobs_.Then([this, counts] { CloseList(*counts); });
   }
 
-  void CheckEntry(const TChecksumEntry& entry, const QString& folder) {
-    const bool absolute = entry.Name.startsWith(u'/');
-    QString target = absolute ? entry.Name : folder + entry.Name;
-    Output_.Progress().FileStarted(entry.Name);
-    int error = Hasher_.Hash(target, entry.Candidates, Digests_);
-    if (error == ENOENT && entry.Name.contains(u'\\')) {
-      // Lists made on Windows separate folders with "\".
-      QString alternative = entry.Name;
-      alternative.replace(u'\\', u'/');
-      if (!absolute) alternative.prepend(folder);
-      if (Hasher_.Hash(alternative, entry.Candidates, Digests_) == 0) error = 0;
+  void WarnUnparsed(const TListCounts& counts, int lineNumber) {
+    if (!Options_.Warn) return;
+    const QString message =
+        QStringLiteral("%1: %2: improperly formatted checksum line").arg(counts.Shown).arg(lineNumber);
+    Jobs_.Then([this, message] { Output_.Message(message); });
+  }
+
+  void CloseList(const TListCounts& counts) {
+    if (counts.Unparsed > 0 && (!Options_.Status || Options_.Warn))
+      Output_.Message(QStringLiteral("WARNING: %1 improperly formatted")
+                          .arg(Plural(counts.Unparsed, "line is", "lines are")));
+    if (!Options_.Status && counts.Unreadable > 0)
+      Output_.Message(QStringLiteral("WARNING: %1 could not be read")
+                          .arg(Plural(counts.Unreadable, "listed file", "listed files")));
+    if (!Options_.Status && counts.Mismatched > 0)
+      Output_.Message(QStringLiteral("WARNING: %1 did NOT match")
+                          .arg(Plural(counts.Mismatched, "computed checksum", "computed checksums")));
+    if (Options_.IgnoreMissing && counts.Read == 0) {
+      if (!Options_.Status) Output_.Message(QStringLiteral("%1: no file was verified").arg(counts.Shown));
+      ListFailed_ = true;
     }
-    if (error != 0) {
+  }
+
+  void CheckEntry(const TChecksumEntry& entry, const TFileJob& job, TListCounts& counts) {
+    if (job.Error != 0) {
+      if (Options_.IgnoreMissing && job.Error == ENOENT) return;
       ++Missing_;
-      Report(QStringLiteral("%1: %2").arg(entry.Name, Hasher_.ErrorText));
+      ++counts.Unreadable;
+      if (!Options_.Status) Output_.Message(QStringLiteral("%1: %2").arg(entry.Name, job.ErrorText));
       Result(entry.Name, QStringLiteral("FAILED open or read"), false);
       return;
     }
+    ++counts.Read;
     THashType matched = htNone;
     for (THashType t : HashTypesIn(entry.Candidates)) {
-      if (SameDigest(Digests_.GetHash(t), entry.Digest)) {
+      if (SameDigest(job.Digests.GetHash(t), entry.Digest)) {
         matched = t;
         break;
       }
     }
     if (matched == htNone) {
       ++Mismatched_;
+      ++counts.Mismatched;
       Result(entry.Name, QStringLiteral("FAILED"), false);
       return;
     }
@@ -119,8 +184,7 @@ class TVerifyRun {
 
   const TCliOptions& Options_;
   TCliOutput& Output_;
-  TFileHasher Hasher_;
-  THashList Digests_;
+  TFileJobs Jobs_;
   int Passed_ = 0;
   int Mismatched_ = 0;
   int Missing_ = 0;

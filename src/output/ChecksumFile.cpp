@@ -1,6 +1,7 @@
 #include "output/ChecksumFile.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "output/DigestLine.h"
 #include "util/PathCodec.h"
@@ -13,98 +14,130 @@ bool IsHexDigit(QChar c) {
 
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
-bool IsDigestText(const QString& text) {
+bool IsDigestText(QStringView text) {
   if (HashTypesOfDigestLength(text.size()) == 0) return false;
   for (QChar c : text)
     if (!IsHexDigit(c)) return false;
   return true;
 }
 
+qsizetype SkipBlanks(QStringView s, qsizetype i) {
+  while (i < s.size() && IsBlank(s[i])) ++i;
+  return i;
+}
+
+qsizetype SkipBlanksBack(QStringView s, qsizetype end) {
+  while (end > 0 && IsBlank(s[end - 1])) --end;
+  return end;
+}
+
+// A tag as the tools write them: letters, digits, "-" and "_", at least one of
+// them no hex digit, so that a sum line's digest is never taken for a tag.
+bool IsTagText(QStringView tag) {
+  bool notHex = false;
+  for (QChar c : tag) {
+    if (!(c.unicode() < 128 && c.isLetterOrNumber()) && c != u'-' && c != u'_') return false;
+    if (!IsHexDigit(c)) notHex = true;
+  }
+  return notHex;
+}
+
+// Only a line of the style is judged by its rules; a line of the style that
+// breaks them is refused rather than read in another style, where it would
+// become a made-up name.
+enum class TVerdict { OtherStyle, Understood, Refused };
+
 struct TParsedLine {
   QString Name;
   QString Digest;
   THashType Tagged = htNone;
-  bool UnknownTag = false;  // shaped like a tag line, for an algorithm we do not have
+  bool BinaryMarker = false;
 };
 
-// "ALG (name) = digest" and "ALG(name)= digest"; the name may hold brackets.
-bool ParseTagLine(QString s, TParsedLine& out) {
-  bool escaped = false;
-  if (s.startsWith(u'\\')) {
-    escaped = true;
-    s.remove(0, 1);
+TVerdict TakeName(QStringView raw, bool escaped, TParsedLine& out) {
+  if (raw.isEmpty()) return TVerdict::Refused;
+  if (!escaped) {
+    out.Name = raw.toString();
+    return TVerdict::Understood;
   }
-  const qsizetype open = s.indexOf(u'(');
-  const qsizetype eq = s.lastIndexOf(u'=');
-  if (open <= 0 || eq < open) return false;
-  QString tag = s.left(open);
-  if (tag.endsWith(u' ')) tag.chop(1);
-  if (tag.isEmpty()) return false;
-  for (QChar c : tag)
-    if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-' && c != u'_') return false;
-  QString digest = s.mid(eq + 1);
-  if (digest.startsWith(u' ')) digest.remove(0, 1);
-  QString before = s.left(eq);
-  if (before.endsWith(u' ')) before.chop(1);
-  if (!before.endsWith(u')') || before.size() < open + 2) return false;
-  if (digest.isEmpty()) return false;
-  for (QChar c : digest)
-    if (!IsHexDigit(c)) return false;
-  const QString rawName = before.mid(open + 1, before.size() - open - 2);
-  if (rawName.isEmpty()) return false;
-  out.Tagged = HashTypeFromTag(tag);
-  if (out.Tagged == htNone) {
-    out.UnknownTag = true;
-    return false;
-  }
-  out.Digest = digest;
-  if (escaped) return UnescapeFileName(rawName, out.Name);
-  out.Name = rawName;
-  return true;
+  return UnescapeFileName(raw.toString(), out.Name) ? TVerdict::Understood : TVerdict::Refused;
 }
 
-// "digest  name" or "digest *name", optionally escaped; with singleBlank also
-// "digest name".
-bool ParseSumLine(QString s, bool singleBlank, TParsedLine& out) {
-  bool escaped = false;
-  if (s.startsWith(u'\\')) {
-    escaped = true;
-    s.remove(0, 1);
-  }
-  qsizetype start = 0;
-  while (start < s.size() && IsBlank(s[start])) ++start;
-  qsizetype end = start;
+// [blanks][\]ALG[blanks](name)[blanks]=[blanks]digest[blanks]; the name may
+// hold brackets and "=". Any line that starts with a tag and "(" and holds a
+// "=" is a tag line, whole or broken.
+TVerdict ParseTagLine(QStringView s, TParsedLine& out) {
+  qsizetype i = SkipBlanks(s, 0);
+  const bool escaped = i < s.size() && s[i] == u'\\';
+  if (escaped) ++i;
+  const qsizetype open = s.indexOf(u'(', i);
+  const qsizetype eq = s.lastIndexOf(u'=');
+  if (open < 0 || eq < open) return TVerdict::OtherStyle;
+  const QStringView tag = s.sliced(i, std::max(i, SkipBlanksBack(s, open)) - i);
+  const qsizetype close = SkipBlanksBack(s, eq) - 1;
+  const qsizetype digestStart = SkipBlanks(s, eq + 1);
+  qsizetype digestEnd = digestStart;
+  while (digestEnd < s.size() && !IsBlank(s[digestEnd])) ++digestEnd;
+  if (tag.isEmpty() || !IsTagText(tag)) return TVerdict::OtherStyle;
+  if (close <= open || s[close] != u')' || SkipBlanks(s, digestEnd) != s.size()) return TVerdict::Refused;
+  out.Tagged = HashTypeFromTag(tag.toString());
+  out.Digest = s.sliced(digestStart, digestEnd - digestStart).toString();
+  if (out.Tagged == htNone || !IsDigestText(out.Digest)) return TVerdict::Refused;
+  return TakeName(s.sliced(open + 1, close - open - 1), escaped, out);
+}
+
+// [blanks][\]digest  name or digest *name; with singleBlank also "digest name".
+TVerdict ParseSumLine(QStringView s, bool singleBlank, TParsedLine& out) {
+  qsizetype i = SkipBlanks(s, 0);
+  const bool escaped = i < s.size() && s[i] == u'\\';
+  if (escaped) ++i;
+  qsizetype end = i;
   while (end < s.size() && IsHexDigit(s[end])) ++end;
-  const QString digest = s.mid(start, end - start);
-  if (!IsDigestText(digest) || end >= s.size() || s[end] != u' ') return false;
+  const QStringView digest = s.sliced(i, end - i);
+  if (!IsDigestText(digest) || end >= s.size() || s[end] != u' ') return TVerdict::OtherStyle;
   qsizetype nameStart = end + 1;
-  if (nameStart < s.size() && (s[nameStart] == u' ' || s[nameStart] == u'*'))
+  if (nameStart < s.size() && (s[nameStart] == u' ' || s[nameStart] == u'*')) {
+    out.BinaryMarker = s[nameStart] == u'*';
     ++nameStart;
-  else if (!singleBlank)
-    return false;
-  const QString rawName = s.mid(nameStart);
-  if (rawName.isEmpty()) return false;
-  out.Digest = digest;
-  if (escaped) return UnescapeFileName(rawName, out.Name);
-  out.Name = rawName;
-  return true;
+  } else if (!singleBlank) {
+    return TVerdict::OtherStyle;
+  }
+  if (nameStart >= s.size()) return TVerdict::OtherStyle;
+  out.Digest = digest.toString();
+  return TakeName(s.sliced(nameStart), escaped, out);
 }
 
 // "name digest": the last word is the digest, the name everything before it.
-bool ParseSfvLine(const QString& line, TParsedLine& out) {
-  qsizetype end = line.size();
-  while (end > 0 && IsBlank(line[end - 1])) --end;
+// A line with several digests after the name ("name CRC ED2K", as rhash
+// writes) is refused: its name cannot be told from the digests.
+TVerdict ParseSfvLine(QStringView line, TParsedLine& out) {
+  const qsizetype end = SkipBlanksBack(line, line.size());
   qsizetype gap = end;
   while (gap > 0 && !IsBlank(line[gap - 1])) --gap;
-  if (gap == 0) return false;
-  const QString digest = line.mid(gap, end - gap);
-  if (!IsDigestText(digest)) return false;
-  qsizetype nameEnd = gap;
-  while (nameEnd > 0 && IsBlank(line[nameEnd - 1])) --nameEnd;
-  if (nameEnd == 0) return false;
-  out.Name = line.left(nameEnd);
-  out.Digest = digest;
-  return true;
+  const qsizetype nameEnd = SkipBlanksBack(line, gap);
+  if (gap == 0 || nameEnd == 0 || !IsDigestText(line.sliced(gap, end - gap))) return TVerdict::OtherStyle;
+  const QStringView name = line.first(nameEnd);
+  qsizetype lastWord = nameEnd;
+  while (lastWord > 0 && !IsBlank(name[lastWord - 1])) --lastWord;
+  if (lastWord > 0 && SkipBlanksBack(name, lastWord) > 0 && IsDigestText(name.sliced(lastWord)))
+    return TVerdict::Refused;
+  out.Name = name.toString();
+  out.Digest = line.sliced(gap, end - gap).toString();
+  return TVerdict::Understood;
+}
+
+bool ParseLine(QStringView line, bool sfvFirst, TParsedLine& out) {
+  using TStyle = TVerdict (*)(QStringView, TParsedLine&);
+  const TStyle sum = [](QStringView s, TParsedLine& o) { return ParseSumLine(s, false, o); };
+  const TStyle sumSingleBlank = [](QStringView s, TParsedLine& o) { return ParseSumLine(s, true, o); };
+  // A .sfv file reads SFV first: "ab12cd34  x 0011aabb" is a name there.
+  const TStyle order[] = {ParseTagLine, sfvFirst ? ParseSfvLine : sum, sfvFirst ? sum : ParseSfvLine, sumSingleBlank};
+  for (const TStyle style : order) {
+    out = TParsedLine();
+    const TVerdict verdict = style(line, out);
+    if (verdict != TVerdict::OtherStyle) return verdict == TVerdict::Understood;
+  }
+  return false;
 }
 
 THashTypes CandidatesOf(const TParsedLine& line, THashTypes chosen, THashType fromFileName) {
@@ -151,24 +184,15 @@ TChecksumList ParseChecksumText(const QByteArray& data, THashTypes chosen, THash
     const QString trimmed = line.trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(u'#') || trimmed.startsWith(u';')) continue;
 
+    // No file name holds a NUL: opened, such a name would be cut there.
     TParsedLine parsed;
-    bool ok = ParseTagLine(line, parsed);
-    if (!ok && !parsed.UnknownTag) {
-      parsed = TParsedLine();
-      // A .sfv file reads SFV first: "ab12cd34  x 0011aabb" is a name there.
-      ok = sfvFirst ? (ParseSfvLine(line, parsed) || ParseSumLine(line, false, parsed))
-                    : (ParseSumLine(line, false, parsed) || ParseSfvLine(line, parsed));
-    }
-    if (!ok && !parsed.UnknownTag) {
-      parsed = TParsedLine();
-      ok = ParseSumLine(line, true, parsed);
-    }
-    const THashTypes candidates = ok ? CandidatesOf(parsed, chosen, fromFileName) : 0;
+    const bool understood = !raw.contains('\0') && ParseLine(line, sfvFirst, parsed);
+    const THashTypes candidates = understood ? CandidatesOf(parsed, chosen, fromFileName) : 0;
     if (candidates == 0) {
-      result.UnparsedLines.push_back(lineNumber);
+      result.Unparsed.push_back({lineNumber, line});
       continue;
     }
-    result.Entries.push_back({lineNumber, parsed.Name, parsed.Digest, candidates});
+    result.Entries.push_back({lineNumber, parsed.Name, parsed.Digest, candidates, parsed.BinaryMarker});
   }
   return result;
 }

@@ -45,22 +45,16 @@ bool UnescapeFileName(const QString& text, QString& name) {
   return true;
 }
 
-QString FormatDigestLine(TLineFormat format, THashType type, const QString& digest, const QString& name) {
+QString FormatDigestLine(TLineFormat format, THashType type, const QString& digest, const QString& name,
+                         TLineStyle style) {
+  if (format == TLineFormat::Sfv) return VerificationLine(vfSFV, name, digest);
   bool escaped = false;
-  switch (format) {
-    case TLineFormat::Sfv:
-      return VerificationLine(vfSFV, name, digest);
-    case TLineFormat::Tag: {
-      const QString shown = EscapeFileName(name, escaped);
-      return (escaped ? QStringLiteral("\\") : QString()) + HashTypeToName(type) + QLatin1String(" (") + shown +
-             QLatin1String(") = ") + digest;
-    }
-    case TLineFormat::Sum:
-    default: {
-      const QString shown = EscapeFileName(name, escaped);
-      return (escaped ? QStringLiteral("\\") : QString()) + VerificationLine(vfSUM, shown, digest);
-    }
-  }
+  const QString shown = style.Escape ? EscapeFileName(name, escaped) : name;
+  const QString mark = escaped ? QStringLiteral("\\") : QString();
+  if (format == TLineFormat::Tag)
+    return mark + HashTypeToName(type) + QLatin1String(" (") + shown + QLatin1String(") = ") + digest;
+  if (style.BinaryMarker) return mark + digest + QLatin1String(" *") + shown;
+  return mark + VerificationLine(vfSUM, shown, digest);
 }
 
 // Upper case without the punctuation that other tools put into their names.

@@ -14,8 +14,16 @@ QString EscapeFileName(const QString& name, bool& escaped);
 // The inverse; false for a lone "\" or an escape other than \\, \n and \r.
 bool UnescapeFileName(const QString& text, QString& name);
 
+struct TLineStyle {
+  bool BinaryMarker = false;  // "digest *name", as md5sum -b writes it
+  // Names with "\", CR or LF escaped as the sum tools do; off where lines end
+  // with NUL (md5sum -z), which no name holds.
+  bool Escape = true;
+};
+
 // One output line without its line end.
-QString FormatDigestLine(TLineFormat format, THashType type, const QString& digest, const QString& name);
+QString FormatDigestLine(TLineFormat format, THashType type, const QString& digest, const QString& name,
+                         TLineStyle style = {});
 
 // A tag as other tools write it ("SHA256", "SHA-256", "SHA2-256", "RIPEMD-160",
 // "rmd160", ...) to its type; htNone when it names none of ours.

@@ -10,54 +10,15 @@
 #include <QTemporaryDir>
 #include <unistd.h>
 
+#include "cli/CliRunner.h"
 #include "cli/FileHasher.h"
 #include "output/VerificationWriter.h"
 #include "engine/QStringPrinter.h"
 
 namespace {
 
-struct TRun {
-  int Code = -1;
-  QByteArray Out;
-  QByteArray Err;
-};
-
-TRun RunTool(const QString& program, const QStringList& args, const QString& folder = {}, const QByteArray& input = {}) {
-  static int argc = 1;
-  static char name[] = "test_digrexsum";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-  (void)app;
-  QProcess process;
-  if (!folder.isEmpty()) process.setWorkingDirectory(folder);
-  process.start(program, args);
-  EXPECT_TRUE(process.waitForStarted()) << program.toStdString();
-  process.write(input);
-  process.closeWriteChannel();
-  EXPECT_TRUE(process.waitForFinished(120000));
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-          process.readAllStandardError()};
-}
-
-TRun Sum(const QStringList& args, const QString& folder = {}, const QByteArray& input = {}) {
-  return RunTool(QStringLiteral(DIGREXSUM_PATH), args, folder, input);
-}
-
-QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
-
-class DigrexSumTest : public ::testing::Test {
+class DigrexSumTest : public TCliFolderTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
-
-  QString Write(const QString& name, const QByteArray& data) {
-    const QString path = Dir.filePath(name);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(data);
-    return path;
-  }
-
   // Names that trip up naive checksum tools.
   QStringList AwkwardFiles() {
     const QStringList names{QStringLiteral("blank name.txt"), QStringLiteral("ünïcødé €.bin"),
@@ -65,8 +26,6 @@ class DigrexSumTest : public ::testing::Test {
     for (qsizetype i = 0; i < names.size(); ++i) Write(names[i], QByteArray(100 + i, char('a' + i)));
     return names;
   }
-
-  QTemporaryDir Dir;
 };
 
 TEST_F(DigrexSumTest, CoreutilsVerifyOurSumOutputWithAwkwardNames) {

@@ -1,0 +1,50 @@
+#pragma once
+// The files of a run, hashed one at a time or several at once, with their
+// outcomes handed back in the order they were queued: a run's output is the
+// same whatever the number of jobs.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "engine/HashList.h"
+#include "engine/HashTypes.h"
+
+class TProgressLine;
+
+// One file to read and what came of it.
+struct TFileJob {
+  // Tried in order while a path is not found; the first one found is read.
+  QStringList Paths;
+  THashTypes Types = 0;
+  // Anything but a regular file fails at once (files found in a folder).
+  bool RegularOnly = false;
+
+  // 0, or the system's error number or one of TFileHasher's results.
+  int Error = 0;
+  QString ErrorText;
+  qsizetype PathIndex = 0;  // the path read, or the last one tried
+  THashList Digests;
+};
+
+class TFileJobs {
+ public:
+  using TDone = std::function<void(const TFileJob&)>;
+
+  TFileJobs(unsigned jobCount, TProgressLine& progress);
+  ~TFileJobs();
+  TFileJobs(const TFileJobs&) = delete;
+  TFileJobs& operator=(const TFileJobs&) = delete;
+
+  // Queues job; done runs on the calling thread once the job is over and
+  // everything queued before it is done.
+  void Submit(TFileJob job, TDone done);
+  // Queues an action in the same order: messages between files.
+  void Then(std::function<void()> action);
+  // Waits until everything queued is done.
+  void Finish();
+
+ private:
+  class TImpl;
+  std::unique_ptr<TImpl> Impl_;
+};

@@ -1,0 +1,122 @@
+// digrexsum as a stand-in for md5sum -c, sha256sum -c and rhash -c: one table of
+// checksum files with what each must print and the exit status, and one of the
+// hashing options that the sum tools share.
+#include <gtest/gtest.h>
+
+
+#include "cli/CliRunner.h"
+
+namespace {
+
+const QByteArray Md5Abc = "900150983cd24fb0d6963f7d28e17f72";
+const QByteArray Md4Abc = "a448017aaf21d8525fc10ae87aa6729d";
+const QByteArray Sha256Abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+const QByteArray Md5Zeros = "00000000000000000000000000000000";
+
+class CheckCases : public TCliFolderTest {
+ protected:
+  void SetUp() override {
+    TCliFolderTest::SetUp();
+    Write(QStringLiteral("abc"), "abc");
+    Write(QStringLiteral("sub/x"), "abc");
+    Write(QStringLiteral("sub/abd"), "abd");
+    Write(QStringLiteral("abd"), "abc");
+  }
+};
+
+struct TCheckCase {
+  const char* Name;
+  QByteArray List;  // written to "list", or to the path in ListPath
+  QStringList Options;
+  QByteArray Out;
+  // A line standard error must hold, without "digrexsum: "; empty: standard error stays empty.
+  QByteArray ErrLine;
+  int Code;
+  const char* ListPath = "list";
+};
+
+TEST_F(CheckCases, FaultsAndCoreutilsConventions) {
+  const TCheckCase cases[] = {
+      // tag lines in the forms other tools write
+      {"tag line after blanks", "  SHA256 (abc) = " + Sha256Abc + "\n", {}, "abc: OK\n", "1 OK, 0 failed, 0 missing, 0 unparsed", 0},
+      {"cksum's escaped tag after a blank", " \\SHA256 (abc) = " + Sha256Abc + "\n", {}, "abc: OK\n", "1 OK, 0 failed, 0 missing, 0 unparsed", 0},
+      {"rhash --bsd pads its tags", "MD4   (abc) = " + Md4Abc + "\n", {}, "abc: OK\n", "1 OK, 0 failed, 0 missing, 0 unparsed", 0},
+      {"blanks after the digest", "MD5\t(abc) = " + Md5Abc + " \t\r\n", {}, "abc: OK\n", "1 OK, 0 failed, 0 missing, 0 unparsed", 0},
+      {"escaped sum line after blanks", "  \\" + Md5Abc + "  abc\n", {"-a", "md5"}, "abc: OK\n", "1 OK, 0 failed, 0 missing, 0 unparsed", 0},
+      // lines that are not understood, never a made-up name
+      {"NUL in a name", Md5Abc + QByteArrayLiteral("  ab\0c\n") + "MD5 (abc) = " + Md5Abc + "\n", {}, "abc: OK\n",
+       "WARNING: 1 line is improperly formatted", 0},
+      {"rhash SFV line with two digests", "abc 352441C2 " + Md5Abc + "\n", {}, "",
+       "list: no properly formatted checksum lines found", 1},
+      {"rhash's default line", "abc  352441c2  " + Md4Abc + "\nabc 352441C2\n", {}, "abc: OK\n",
+       "WARNING: 1 line is improperly formatted", 0},
+      {"broken tag line", "MD5 (abc) = " + Md5Abc + "\nMD5 (abc = " + Md5Abc + "\nSHA1 (abc) = " + Md5Abc + "\n", {},
+       "abc: OK\n", "WARNING: 2 lines are improperly formatted", 0},
+      // exit status and warnings as coreutils have them
+      {"--strict fails on such a line", "MD5 (abc) = " + Md5Abc + "\nnonsense\n", {"--strict"}, "abc: OK\n",
+       "WARNING: 1 line is improperly formatted", 1},
+      {"-w names each line", "nonsense\nMD5 (abc) = " + Md5Abc + "\n", {"-w"}, "abc: OK\n",
+       "list: 1: improperly formatted checksum line", 0},
+      {"nothing understood", "nonsense\n# comment\n", {}, "", "list: no properly formatted checksum lines found", 1},
+      {"mismatch", "MD5 (abc) = " + Md5Zeros + "\n", {}, "abc: FAILED\n", "WARNING: 1 computed checksum did NOT match", 1},
+      {"missing", "MD5 (gone) = " + Md5Abc + "\n", {}, "gone: FAILED open or read\n",
+       "WARNING: 1 listed file could not be read", 1},
+      {"--ignore-missing", "MD5 (gone) = " + Md5Abc + "\nMD5 (abc) = " + Md5Abc + "\n", {"--ignore-missing"}, "abc: OK\n",
+       "1 OK, 0 failed, 0 missing, 0 unparsed", 0},
+      {"--ignore-missing with nothing read", "MD5 (gone) = " + Md5Abc + "\n", {"--ignore-missing"}, "",
+       "list: no file was verified", 1},
+      {"--ignore-missing still fails the unreadable", "MD5 (sub) = " + Md5Abc + "\n", {"--ignore-missing"},
+       "sub: FAILED open or read\n", "sub: Is a directory", 1},
+      {"--quiet keeps failures and warnings", "MD5 (abc) = " + Md5Abc + "\nMD5 (abd) = " + Md5Zeros + "\nx\n",
+       {"--quiet"}, "abd: FAILED\n", "WARNING: 1 line is improperly formatted", 1},
+      {"--status hides results", "MD5 (abc) = " + Md5Zeros + "\nnonsense\n", {"--status"}, "", "", 1},
+      {"--status still tells a list without lines", "nonsense\n", {"--status"}, "",
+       "list: no properly formatted checksum lines found", 1},
+      {"--status -w tells the lines", "nonsense\nMD5 (abc) = " + Md5Abc + "\n", {"--status", "-w"}, "",
+       "WARNING: 1 line is improperly formatted", 0},
+      // relative names: the checksum file's folder first, then the current folder
+      {"name beside the list", "MD5 (x) = " + Md5Abc + "\n", {}, "x: OK\n", "1 OK, 0 failed, 0 missing, 0 unparsed", 0,
+       "sub/list"},
+      {"name from the current folder", "MD5 (abc) = " + Md5Abc + "\n", {}, "abc: OK\n",
+       "1 OK, 0 failed, 0 missing, 0 unparsed", 0, "sub/list"},
+      {"the list's folder wins", "MD5 (abd) = " + Md5Abc + "\n", {}, "abd: FAILED\n",
+       "WARNING: 1 computed checksum did NOT match", 1, "sub/list"},
+      {"as sha256sum sub/* > sub/list writes it", Sha256Abc + "  sub/x\n", {}, "sub/x: OK\n",
+       "1 OK, 0 failed, 0 missing, 0 unparsed", 0, "sub/list"},
+  };
+  for (const TCheckCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString listPath = QString::fromLatin1(c.ListPath);
+    Write(listPath, c.List);
+    const TRun run = Sum(QStringList{QStringLiteral("-c")} + c.Options + QStringList{listPath}, Dir.path());
+    QFile::remove(Dir.filePath(listPath));
+    EXPECT_EQ(run.Out, c.Out);
+    if (c.ErrLine.isEmpty())
+      EXPECT_EQ(run.Err, "");
+    else
+      EXPECT_TRUE(run.Err.contains("digrexsum: " + c.ErrLine + "\n")) << run.Err.toStdString();
+    EXPECT_EQ(run.Code, c.Code) << run.Err.toStdString();
+  }
+}
+
+TEST_F(CheckCases, HashingOptionsOfTheSumTools) {
+  Write(QStringLiteral("a\nb"), "abc");
+  const struct {
+    QStringList Args;
+    QByteArray Out;
+  } cases[] = {
+      {{"-a", "md5", "-b", "abc"}, Md5Abc + " *abc\n"},
+      {{"-a", "md5", "--binary", "--text", "abc"}, Md5Abc + "  abc\n"},
+      {{"-a", "md5", "--tag", "-b", "abc"}, "MD5 (abc) = " + Md5Abc + "\n"},
+      {{"-a", "md5", "-b", "a\nb"}, "\\" + Md5Abc + " *a\\nb\n"},
+      {{"-a", "md5", "-z", "a\nb", "abc"}, Md5Abc + QByteArrayLiteral("  a\nb\0") + Md5Abc + QByteArrayLiteral("  abc\0")},
+      {{"-a", "md5", "--tag", "--zero", "a\nb"}, "MD5 (a\nb) = " + Md5Abc + QByteArrayLiteral("\0")},
+  };
+  for (const auto& c : cases) {
+    const TRun run = Sum(c.Args, Dir.path());
+    EXPECT_EQ(run.Code, 0) << c.Args.join(u' ').toStdString();
+    EXPECT_EQ(run.Out, c.Out) << c.Args.join(u' ').toStdString();
+  }
+}
+
+}  // namespace
