@@ -18,6 +18,11 @@ class TDigrex {
   virtual void Init() {}
   virtual void Update(const void* data, uint32_t count) = 0;
   virtual void Final() {}
+  // After Final: the digest of the same data in the form some other tools
+  // write (ED2K's empty last chunk), and that form's name; empty when the
+  // data has no other form.
+  virtual QString OtherFormText() const { return {}; }
+  virtual QString OtherFormName() const { return {}; }
 
   // Feeds the raw bytes of an 8-bit text; nothing is converted.
   void UpdateString(const QByteArray& text);

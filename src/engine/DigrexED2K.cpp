@@ -12,6 +12,7 @@ TDigrexED2K::TDigrexED2K() : ChunkContext(RHASH_MD4) {}
 
 void TDigrexED2K::Init() {
   ChunkContext.Start();
+  EndsOnBoundary = false;
   ChunkDigests.clear();
   ChunkBytes = 0;
 }
@@ -38,6 +39,16 @@ void TDigrexED2K::Update(const void* data, uint32_t count) {
 }
 
 void TDigrexED2K::Final() {
+  EndsOnBoundary = ChunkBytes == 0 && !ChunkDigests.empty();
+  if (EndsOnBoundary) {
+    // The chunk digests with that of an empty chunk after them, in the same read.
+    ChunkContext.Start();
+    ChunkContext.Finish(ChunkDigest.data());
+    ChunkContext.Start();
+    ChunkContext.Feed(ChunkDigests.data(), ChunkDigests.size() * sizeof(TMD4Digest));
+    ChunkContext.Feed(ChunkDigest.data(), sizeof(TMD4Digest));
+    ChunkContext.Finish(EmptyLastChunkDigest.data());
+  }
   if (ChunkBytes > 0 || ChunkDigests.empty()) {
     ChunkContext.Finish(ChunkDigest.data());
     AddChunkDigest();
@@ -54,3 +65,9 @@ void TDigrexED2K::Final() {
 }
 
 QString TDigrexED2K::DigestText() const { return DigestBytesToText(htED2K, FinalDigest.data()); }
+
+QString TDigrexED2K::OtherFormText() const {
+  return EndsOnBoundary ? DigestBytesToText(htED2K, EmptyLastChunkDigest.data()) : QString();
+}
+
+QString TDigrexED2K::OtherFormName() const { return QStringLiteral("empty last chunk"); }

@@ -2,7 +2,8 @@
 // The eDonkey2000 file digest: MD4 of each 9,728,000-byte chunk; one chunk
 // gives its MD4 as it is, more give the MD4 of the chunk digests in order.
 // An input ending exactly on a chunk boundary gets no digest of an empty
-// trailing chunk.
+// trailing chunk; rhash and eMule add one, and that form is given as the
+// other form.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -20,6 +21,8 @@ class TDigrexED2K final : public TDigrex {
   void Init() override;
   void Update(const void* data, uint32_t count) override;
   void Final() override;
+  QString OtherFormText() const override;
+  QString OtherFormName() const override;
 
   void AddChunkDigest() { ChunkDigests.push_back(ChunkDigest); }
 
@@ -28,4 +31,6 @@ class TDigrexED2K final : public TDigrex {
   TMD4Digest ChunkDigest{};
   std::vector<TMD4Digest> ChunkDigests;
   TMD4Digest FinalDigest{};
+  bool EndsOnBoundary = false;  // a positive multiple of ChunkSize
+  TMD4Digest EmptyLastChunkDigest{};
 };

@@ -301,6 +301,31 @@ TEST_F(ED2K, BoundaryChunkGetsNoEmptyTrailingDigest) {
   EXPECT_NE(DigestOf(htED2K, two), Md4Text(Md4Bytes(one) + Md4Bytes(Data->mid(Chunk, Chunk)) + Md4Bytes({})));
 }
 
+// rhash and eMule add an empty last chunk on a boundary; that form comes from the same read.
+TEST_F(ED2K, OtherFormHasTheEmptyLastChunkOnBoundariesOnly) {
+  const QByteArray empty = Md4Bytes(QByteArray());
+  const struct {
+    qsizetype Size;
+    QString Other;
+  } cases[] = {
+      {0, {}},
+      {1, {}},
+      {Chunk - 1, {}},
+      {Chunk, Md4Text(Md4Bytes(Data->left(Chunk)) + empty)},
+      {Chunk + 1, {}},
+      {2 * Chunk, Md4Text(Md4Bytes(Data->left(Chunk)) + Md4Bytes(Data->mid(Chunk, Chunk)) + empty)},
+  };
+  auto digester = TDigrex::CreateByType(htED2K);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Size);
+    const QByteArray data = Data->left(c.Size);
+    EXPECT_EQ(Digest(*digester, data, TSplit::Blocks), Expected(data)) << "the program's own form stays";
+    EXPECT_EQ(digester->OtherFormText(), c.Other);
+  }
+  EXPECT_EQ(digester->OtherFormName(), QStringLiteral("empty last chunk"));
+  EXPECT_TRUE(TDigrex::CreateByType(htMD4)->OtherFormText().isEmpty());
+}
+
 TEST_F(ED2K, InitForgetsEarlierChunks) {
   auto digester = TDigrex::CreateByType(htED2K);
   Digest(*digester, Data->left(Chunk + 1), TSplit::Blocks);
