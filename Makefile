@@ -1,19 +1,21 @@
-# make run   - install what is missing, build, start Digrex
-# make test  - install what is missing, build, run every test
-# make bench - build and run the benchmarks
-# make fuzz  - build the fuzz targets with clang and run each for FUZZ_SECONDS (60)
+# make run     - install what is missing, build, start Digrex
+# make test    - install what is missing, build, run every test
+# make package - build the Debian package
+# make bench   - build and run the benchmarks
+# make fuzz    - build the fuzz targets with clang and run each for FUZZ_SECONDS (60)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
 	zlib1g-dev libssl-dev libcrypto++-dev librhash-dev libgtest-dev libbenchmark-dev \
-	xvfb xdotool xclip xauth x11-utils desktop-file-utils adwaita-icon-theme fonts-dejavu-core qt6-translations-l10n clang-14 libclang-rt-14-dev
+	xvfb xdotool xclip xauth x11-utils desktop-file-utils adwaita-icon-theme fonts-dejavu-core qt6-translations-l10n clang-14 libclang-rt-14-dev \
+	dpkg-dev file lintian appstream bash-completion
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
 CMAKE_FLAGS += -DDIGREX_WERROR=ON
 endif
 
-.PHONY: deps configure build run test test-asan test-tsan test-tsan-worker bench fuzz fuzz-ci fuzz-build clean
+.PHONY: deps configure build run package test test-asan test-tsan test-tsan-worker bench fuzz fuzz-ci fuzz-build clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
@@ -32,6 +34,10 @@ build: configure
 
 run: build
 	./$(BUILD)/digrex $(ARGS)
+
+# digrex_<version>_<arch>.deb in the build folder (cmake/Package.cmake).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # In CI, after the quick suite: the threaded subjects under TSan, the fuzzers and the
 # whole suite under ASan+UBSan, cheapest first. Each step runs even when an earlier one

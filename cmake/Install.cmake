@@ -5,9 +5,11 @@
 #               instead of the program folder, which users cannot write to there.
 #   share/applications/digrex.desktop, whose Exec names bin/digrex by its full path
 #   share/icons/hicolor/<size>x<size>/apps/digrex.png and scalable/apps/digrex.svg
+#   share/man/man1/digrex.1 and digrexsum.1, share/bash-completion/completions/digrexsum
 # DIGREX_LINK_DIR (e.g. /usr/local/bin) adds symbolic links to the two programs there;
-# DIGREX_LINK_SHARE_DIR (e.g. /usr/local/share) links the desktop entry and the icons into
-# its applications/ and icons/hicolor/ folders, where the desktop finds them. Both may also
+# DIGREX_LINK_SHARE_DIR (e.g. /usr/local/share) links the desktop entry, the icons, the man
+# pages and the completion into its applications/, icons/hicolor/, man/man1/ and
+# bash-completion/completions/ folders, where the desktop, man and bash find them. Both may also
 # be given when running the install script: cmake -DDIGREX_LINK_DIR=... -P build/cmake_install.cmake
 # digrex finds its files through such a link: it resolves its own path first.
 
@@ -20,6 +22,8 @@ set(digrex_program_dir bin)
 install(TARGETS digrexsum RUNTIME DESTINATION ${digrex_program_dir})
 install(FILES ${PROJECT_SOURCE_DIR}/data/History.txt ${PROJECT_SOURCE_DIR}/data/Copyrights.txt
         DESTINATION ${digrex_program_dir})
+install(FILES ${PROJECT_SOURCE_DIR}/data/man/digrexsum.1 DESTINATION share/man/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/data/completion/digrexsum DESTINATION share/bash-completion/completions)
 
 if(DIGREX_GUI)
   install(TARGETS digrex RUNTIME DESTINATION ${digrex_program_dir})
@@ -41,6 +45,7 @@ if(DIGREX_GUI)
     install(FILES ${png} DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME digrex.png)
   endforeach()
   install(FILES ${PROJECT_SOURCE_DIR}/data/icons/digrex.svg DESTINATION share/icons/hicolor/scalable/apps)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/man/digrex.1 DESTINATION share/man/man1)
 
   # The desktop entry is written at install time: its Exec line needs the final prefix,
   # which `cmake --install --prefix` may still change.
@@ -101,6 +106,9 @@ if(DIGREX_LINK_SHARE_DIR)
   endforeach()
   digrex_link("${CMAKE_INSTALL_PREFIX}/share/icons/hicolor/scalable/apps/digrex.svg"
               "${DIGREX_LINK_SHARE_DIR}/icons/hicolor/scalable/apps/digrex.svg")
+  foreach(file man/man1/digrex.1 man/man1/digrexsum.1 bash-completion/completions/digrexsum)
+    digrex_link("${CMAKE_INSTALL_PREFIX}/share/${file}" "${DIGREX_LINK_SHARE_DIR}/${file}")
+  endforeach()
 endif()
 ]])
 

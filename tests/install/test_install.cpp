@@ -1,7 +1,8 @@
 // `cmake --install` of this build into a temporary prefix: the installed folder holds the
-// programs and everything digrex looks for beside itself, the desktop entry and the icons;
-// the installed programs run, also through symbolic links, digrex finds its catalogues
-// and keeps its settings in the user's own folder instead of the program folder.
+// programs and everything digrex looks for beside itself, the desktop entry, the icons, the
+// man pages and the bash completion; the installed programs run, also through symbolic
+// links, digrex finds its catalogues and keeps its settings in the user's own folder
+// instead of the program folder.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,58 +14,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "install/InstallTestSupport.h"
+
+using namespace install_test;
+
 namespace {
 
 const QString SourceDir = QStringLiteral(DIGREX_SOURCE_DIR);
 const QByteArray AbcSha256 = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-struct TRun {
-  int ExitCode = -1;
-  QByteArray Out;
-  QByteArray Err;
-};
-
-TRun Run(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
-         const QString& folder = QString()) {
-  constexpr int timeoutMs = 120000;
-  QProcess process;
-  process.setProcessEnvironment(env);
-  process.setWorkingDirectory(folder);
-  process.start(program, arguments);
-  TRun run;
-  if (!process.waitForFinished(timeoutMs)) {
-    process.kill();
-    process.waitForFinished();
-    run.Err = "timed out";
-    return run;
-  }
-  run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.Out = process.readAllStandardOutput();
-  run.Err = process.readAllStandardError();
-  return run;
-}
-
-// Every file below folder, as paths relative to it.
-QStringList FilesBelow(const QString& folder) {
-  QStringList files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
-  files.sort();
-  return files;
-}
-
-// The keyboard-driven session with the real program, shared with the other tests that start it.
-QString SessionScript() { return qEnvironmentVariable("DIGREX_TEST_SUPPORT") + QStringLiteral("/digrex_session.sh"); }
 
 }  // namespace
 
@@ -132,6 +89,15 @@ class TestInstallTree : public QObject {
     const QStringList languages = FilesBelow(SourceDir + QStringLiteral("/data/Languages"));
     QCOMPARE(FilesBelow(bin_ + QStringLiteral("/Languages")), languages);
 
+    const QList<std::pair<const char*, const char*>> shared = {{"man/man1/digrex.1", "man/digrex.1"},
+                                                               {"man/man1/digrexsum.1", "man/digrexsum.1"},
+                                                               {"bash-completion/completions/digrexsum", "completion/digrexsum"}};
+    for (const auto& [installed, shipped] : shared) {
+      const QByteArray text = ReadAll(SourceDir + QStringLiteral("/data/") + QLatin1String(shipped));
+      QVERIFY2(!text.isEmpty(), shipped);
+      QCOMPARE(ReadAll(prefix_ + QStringLiteral("/share/") + QLatin1String(installed)), text);
+    }
+
     const QString hicolor = prefix_ + QStringLiteral("/share/icons/hicolor/");
     QCOMPARE(ReadAll(hicolor + QStringLiteral("scalable/apps/digrex.svg")),
              ReadAll(SourceDir + QStringLiteral("/data/icons/digrex.svg")));
@@ -192,6 +158,10 @@ class TestInstallTree : public QObject {
          QStringLiteral("/opt/digrex/share/icons/hicolor/48x48/apps/digrex.png")},
         {QStringLiteral("/usr/local/share/icons/hicolor/scalable/apps/digrex.svg"),
          QStringLiteral("/opt/digrex/share/icons/hicolor/scalable/apps/digrex.svg")},
+        {QStringLiteral("/usr/local/share/man/man1/digrex.1"), QStringLiteral("/opt/digrex/share/man/man1/digrex.1")},
+        {QStringLiteral("/usr/local/share/man/man1/digrexsum.1"), QStringLiteral("/opt/digrex/share/man/man1/digrexsum.1")},
+        {QStringLiteral("/usr/local/share/bash-completion/completions/digrexsum"),
+         QStringLiteral("/opt/digrex/share/bash-completion/completions/digrexsum")},
     };
     for (const auto& [link, target] : links) {
       const QFileInfo info(stage + link);
@@ -214,11 +184,10 @@ class TestInstallTree : public QObject {
   // Started through the link in a folder of its own, digrex finds the catalogues beside the
   // real executable, and its settings go to the user's documents folder.
   void digrexThroughALinkFindsItsFilesAndKeepsSettingsWithTheUser() {
-    for (const char* tool : {"xvfb-run", "xdotool", "xclip"}) {
-      if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-        QSKIP(qPrintable(QStringLiteral("%1 is not installed: starting the installed digrex needs xvfb, xdotool and xclip")
-                             .arg(QString::fromLatin1(tool))));
-      }
+    const QString missing = MissingTool({QStringLiteral("xvfb-run"), QStringLiteral("xdotool"), QStringLiteral("xclip")});
+    if (!missing.isEmpty()) {
+      QSKIP(qPrintable(
+          QStringLiteral("%1 is not installed: starting the installed digrex needs xvfb, xdotool and xclip").arg(missing)));
     }
     // A shipped catalogue, German if there is one; named after the executable.
     QString code;
@@ -232,20 +201,11 @@ class TestInstallTree : public QObject {
 
     const QString file = root_.filePath(QStringLiteral("abc.txt"));
     const QString log = root_.filePath(QStringLiteral("digrex.log"));
-    // A display number of its own, away from the 99 where other tests' xvfb-run -a starts
-    // looking, so that two servers started at once do not both take the same free number.
-    QStringList arguments = {QStringLiteral("-a"),
-                             QStringLiteral("-n"),
-                             QString::number(150 + QCoreApplication::applicationPid() % 100),
-                             QStringLiteral("-s"),
-                             QStringLiteral("-screen 0 1024x768x24"),
-                             QStringLiteral("bash"),
-                             SessionScript(),
-                             links_ + QStringLiteral("/digrex"),
-                             log};
+    QStringList arguments;
     if (!code.isEmpty()) arguments << QStringLiteral("--lang") << code;
     arguments << file;
-    const TRun run = Run(QStringLiteral("xvfb-run"), arguments, env_);
+    const TRun run =
+        Run(QStringLiteral("xvfb-run"), SessionArguments(150, links_ + QStringLiteral("/digrex"), log, arguments), env_);
     const QStringList lines = QString::fromUtf8(run.Out).split(u'\n', Qt::SkipEmptyParts);
     const QString said = QString::fromUtf8(run.Out + run.Err) + QStringLiteral("\ndigrex said:\n") +
                          QString::fromUtf8(ReadAll(log));
