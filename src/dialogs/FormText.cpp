@@ -36,7 +36,7 @@ void TFormText::BuildControls() {
 
   BitBtnHash = new QPushButton(QStringLiteral("Hash Text"), this);
   BitBtnHash->setObjectName(QStringLiteral("BitBtnHash"));
-  BitBtnHash->setIcon(ThemeIcon("system-run", QStyle::SP_MediaPlay));
+  ShowHashIcon();
   BitBtnHash->setMinimumHeight(40);
 
   GroupBoxEncoding = new QGroupBox(QStringLiteral("Encoding:"), this);
@@ -72,6 +72,17 @@ void TFormText::BuildControls() {
   connect(BitBtnHash, &QPushButton::clicked, this, &TFormText::HashTypedText);
   for (QRadioButton* radio : {RB_EncodingUTF8, RB_EncodingUnicode, RB_EncodingANSI})
     connect(radio, &QRadioButton::toggled, this, &TFormText::HandleEncodingChange);
+}
+
+void TFormText::ShowHashIcon() {
+  // The picture points the way of reading.
+  const QIcon icon = ThemeIcon("system-run", QStyle::SP_MediaPlay);
+  BitBtnHash->setIcon(layoutDirection() == Qt::RightToLeft ? MirroredIcon(icon) : icon);
+}
+
+void TFormText::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LayoutDirectionChange) ShowHashIcon();
+  QWidget::changeEvent(event);
 }
 
 TTextEncoding TFormText::SelectedEncoding() const {

@@ -42,11 +42,13 @@ class TFormText : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
+  void ShowHashIcon();
   void HandleEncodingChange(bool checked);
   bool FormKeyDown(QKeyEvent* event);
 

@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
 #include <QStandardPaths>
+#include <utility>
 
 void SetupIconTheme() {
   // Without a desktop platform theme (offscreen, bare X servers) Qt looks nowhere but in
@@ -34,5 +38,68 @@ QIcon ThemeIcon(const char* themeName, QStyle::StandardPixmap fallback) {
   if (QIcon::fallbackThemeName().isEmpty()) QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
   QIcon icon = QIcon::fromTheme(QString::fromLatin1(themeName));
   if (icon.isNull()) icon = QApplication::style()->standardIcon(fallback);
-  return icon;
+  return WithFadedDisabledLook(icon);
+}
+
+namespace {
+
+// Draws another icon's pictures, faded when disabled or mirrored, at every size and
+// pixel ratio the icon is asked for.
+class TLookIconEngine : public QIconEngine {
+ public:
+  enum TLook { FadeDisabled, Mirror };
+  TLookIconEngine(QIcon base, TLook look) : Base_(std::move(base)), Look_(look) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatio() : 1.0;
+    painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, ratio));
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return scaledPixmap(size, mode, state, 1.0);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    QPixmap picture = Base_.pixmap(size, scale, mode, state);
+    if (picture.isNull()) return picture;
+    if (Look_ == Mirror) {
+      const qreal ratio = picture.devicePixelRatio();
+      picture = picture.transformed(QTransform::fromScale(-1, 1));
+      picture.setDevicePixelRatio(ratio);
+    } else if (mode == QIcon::Disabled) {
+      QPixmap faded(picture.size());
+      faded.setDevicePixelRatio(picture.devicePixelRatio());
+      faded.fill(Qt::transparent);
+      QPainter painter(&faded);
+      painter.setOpacity(DisabledOpacity);
+      painter.drawPixmap(0, 0, picture);
+      painter.end();
+      picture = faded;
+    }
+    return picture;
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Base_.actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Base_.availableSizes(mode, state);
+  }
+  QString iconName() override { return Base_.name(); }
+  bool isNull() override { return Base_.isNull(); }
+  QString key() const override { return QStringLiteral("digrex-look"); }
+  QIconEngine* clone() const override { return new TLookIconEngine(Base_, Look_); }
+
+ private:
+  QIcon Base_;
+  TLook Look_;
+};
+
+}  // namespace
+
+QIcon WithFadedDisabledLook(const QIcon& icon) {
+  if (icon.isNull()) return icon;
+  return QIcon(new TLookIconEngine(icon, TLookIconEngine::FadeDisabled));  // the icon owns its engine
+}
+
+QIcon MirroredIcon(const QIcon& icon) {
+  if (icon.isNull()) return icon;
+  return QIcon(new TLookIconEngine(icon, TLookIconEngine::Mirror));
 }

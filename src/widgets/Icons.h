@@ -9,4 +9,14 @@
 void SetupIconTheme();
 
 // The theme icon called themeName, or the style's standard picture when the theme lacks it.
+// Its disabled look is faded as well as grey, so that grey pictures, which the style's
+// greying leaves as they were, still look disabled (see WithFadedDisabledLook).
 QIcon ThemeIcon(const char* themeName, QStyle::StandardPixmap fallback);
+
+// The icon whose disabled pictures are the style's disabled pictures at DisabledOpacity.
+QIcon WithFadedDisabledLook(const QIcon& icon);
+constexpr double DisabledOpacity = 0.4;
+
+// The icon mirrored left to right, for pictures that point the way of reading (a ▶
+// that means "go on" points left in a right-to-left window).
+QIcon MirroredIcon(const QIcon& icon);

@@ -1,14 +1,17 @@
-// The message-box wrapper, ShellOpen, and the pictures drawn by the program.
+// The message-box wrapper, ShellOpen, the pictures drawn by the program, and the
+// disabled and mirrored looks of icons.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "dialogs/MatchPictures.h"
+#include "widgets/Icons.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ProgramIcon.h"
 #include "widgets/Shell.h"
@@ -30,6 +33,15 @@ struct TShellRecorder {
 };
 
 QColor Pixel(const QPixmap& pixmap, int x, int y) { return pixmap.toImage().pixelColor(x, y); }
+
+// The summed opacity of the picture's pixels.
+double Opacity(const QImage& image) {
+  double sum = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) sum += image.pixelColor(x, y).alphaF();
+  }
+  return sum;
+}
 
 bool IsWhite(const QColor& c) { return c.alpha() == 255 && c.red() > 240 && c.green() > 240 && c.blue() > 240; }
 bool IsGreen(const QColor& c) { return c.alpha() == 255 && c.green() > 120 && c.red() < 100 && c.blue() < 100; }
@@ -178,6 +190,47 @@ class TestFormHelpers : public QObject {
     QVERIFY(!pictures->ImageGood->isVisible() && pictures->ImageBad->isVisible());
     QCOMPARE(pictures->ImageGood->objectName(), QStringLiteral("Image_Good"));
     QCOMPARE(pictures->ImageBad->objectName(), QStringLiteral("Image_Bad"));
+  }
+
+  // The style greys disabled pictures, which leaves grey ones (the theme's Skip and
+  // Rehash) as they were: disabled pictures are faded as well.
+  void disabledPicturesLookDisabled_data() {
+    QTest::addColumn<QIcon>("icon");
+    QPixmap grey(32, 32);
+    grey.fill(Qt::transparent);
+    QPainter painter(&grey);
+    painter.fillRect(QRect(4, 4, 24, 24), QColor(0x2e, 0x34, 0x36));
+    painter.end();
+    QTest::newRow("grey picture") << WithFadedDisabledLook(QIcon(grey));
+    QTest::newRow("Skip") << ThemeIcon("media-skip-forward", QStyle::SP_MediaSkipForward);
+    QTest::newRow("Rehash") << ThemeIcon("view-refresh", QStyle::SP_BrowserReload);
+    QTest::newRow("mirrored") << MirroredIcon(ThemeIcon("view-refresh", QStyle::SP_BrowserReload));
+  }
+  void disabledPicturesLookDisabled() {
+    QFETCH(QIcon, icon);
+    for (const int size : {16, 32}) {
+      const QImage normal = icon.pixmap(size, QIcon::Normal).toImage();
+      const QImage disabled = icon.pixmap(size, QIcon::Disabled).toImage();
+      QCOMPARE(disabled.size(), normal.size());
+      QVERIFY(Opacity(normal) > 0);
+      QVERIFY2(Opacity(disabled) <= 0.6 * Opacity(normal),
+               qPrintable(QStringLiteral("%1 of %2").arg(Opacity(disabled)).arg(Opacity(normal))));
+    }
+  }
+
+  void mirroredIconIsTheIconFlipped() {
+    QPixmap arrow(32, 32);
+    arrow.fill(Qt::transparent);
+    QPainter painter(&arrow);
+    painter.fillRect(QRect(2, 10, 8, 12), Qt::black);  // near the left edge
+    painter.end();
+    const QIcon mirrored = MirroredIcon(QIcon(arrow));
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+      const QImage expected = QIcon(arrow).pixmap(32, mode).toImage().mirrored(true, false);
+      QCOMPARE(mirrored.pixmap(32, mode).toImage().convertToFormat(expected.format()), expected);
+    }
+    QCOMPARE(mirrored.pixmap(32).toImage().pixelColor(27, 16).alpha(), 255);
+    QVERIFY(MirroredIcon(QIcon()).isNull());
   }
 
   void programIconIsALightSquareWithAHashSign() {

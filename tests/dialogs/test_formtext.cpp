@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -138,6 +139,20 @@ class TestFormText : public QObject {
     connect(&form, &TFormText::HashTextRequested, this, [] { throw std::runtime_error("digest engine failed"); });
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, form.HashTypedText());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+  }
+
+  // The Hash button's ▶ points the way of reading.
+  void hashPicturePointsTheWayOfReading() {
+    const QImage leftToRight = TFormText().BitBtnHash->icon().pixmap(16).toImage();
+    const QImage mirrored = leftToRight.mirrored(true, false);
+    QVERIFY(leftToRight != mirrored);  // a picture that has a direction
+    // As start-up sets it for a right-to-left language, before any window exists.
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    TFormText form;
+    QCOMPARE(form.BitBtnHash->icon().pixmap(16).toImage().convertToFormat(mirrored.format()), mirrored);
+    form.setLayoutDirection(Qt::LeftToRight);
+    QCOMPARE(form.BitBtnHash->icon().pixmap(16).toImage(), leftToRight);
   }
 
   void windowAndControls() {
