@@ -4,7 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include "widgets/FormTranslation.h"
 #include "dialogs/MatchPictures.h"
@@ -12,6 +16,10 @@
 #include "i18n/ResourceStrings.h"
 
 namespace {
+
+const QSize MinimumReportSize(520, 200);
+// Room left on the screen for the window's frame.
+constexpr int FrameAllowance = 24;
 
 QString TypeNames(THashTypes set) {
   QStringList names;
@@ -55,11 +63,12 @@ void TFormCompareFiles::BuildControls() {
   Memo_Notes->setObjectName(QStringLiteral("Memo_Notes"));
   Memo_Notes->setReadOnly(true);
   Memo_Notes->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo_Notes->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   Memo_Notes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   QPalette palette = Memo_Notes->palette();
   palette.setColor(QPalette::Base, palette.color(QPalette::Window));
   Memo_Notes->setPalette(palette);
-  Memo_Notes->setFixedSize(520, 200);
+  Memo_Notes->setFixedSize(MinimumReportSize);
   Label1->setBuddy(Memo_Notes);
 
   auto* files = new QGridLayout;
@@ -118,6 +127,29 @@ bool TFormCompareFiles::CompareFiles(const THashFile& a, const THashFile& b) {
   bool match = false;
   const QStringList lines = ReportLines(a.Hashes, b.Hashes, match);
   Pictures->ShowMatch(match);
+  FitReport(lines);
   Memo_Notes->setPlainText(lines.join(QLatin1Char('\n')));
   return match;
+}
+
+void TFormCompareFiles::FitReport(const QStringList& lines) {
+  // Sized to the report, so that no line is cut at either side, whichever way the
+  // window reads; only a report wider than the screen wraps, and one taller than half
+  // of it scrolls.
+  const QFontMetrics metrics(Memo_Notes->font());
+  int widest = 0;
+  for (const QString& line : lines) widest = qMax(widest, metrics.horizontalAdvance(line));
+  const int frame = 2 * (Memo_Notes->frameWidth() + qCeil(Memo_Notes->document()->documentMargin()));
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Memo_Notes);
+  const QRect screenArea = screen() != nullptr ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  const int maxHeight = qMax(MinimumReportSize.height(), screenArea.height() / 2);
+  const int height = qBound(MinimumReportSize.height(), frame + static_cast<int>(lines.size()) * metrics.lineSpacing(),
+                            maxHeight);
+  const bool scrolls = frame + static_cast<int>(lines.size()) * metrics.lineSpacing() > maxHeight;
+  // The caret's width and a character of slack keep the last letter off the frame.
+  const int wanted = widest + frame + metrics.averageCharWidth() + (scrolls ? scrollBar : 0);
+  const int maxWidth = qMax(MinimumReportSize.width(), screenArea.width() - 2 * layout()->contentsMargins().left() -
+                                                           FrameAllowance);
+  Memo_Notes->setLineWrapMode(wanted > maxWidth ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  Memo_Notes->setFixedSize(qBound(MinimumReportSize.width(), wanted, maxWidth), height);
 }

@@ -37,4 +37,5 @@ class TFormCompareFiles : public QDialog {
 
  private:
   void BuildControls();
+  void FitReport(const QStringList& lines);
 };

@@ -2,7 +2,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include "dialogs/FormCompareFiles.h"
 #include "dialogs/MatchPictures.h"
@@ -110,6 +113,45 @@ class TestFormCompareFiles : public QObject {
     QCOMPARE(form.Edit_FileA->text(), QStringLiteral("/c"));
     QVERIFY(!form.Memo_Notes->toPlainText().contains(QStringLiteral("Matching:")));
     QVERIFY(form.Pictures->ImageBad->isVisible());
+  }
+
+  // The report box shows every line whole, read left to right or right to left: it
+  // grows to the longest line, and wraps only a report wider than the screen.
+  void reportIsNeverCutAtEitherSide_data() {
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<TDigests>("b");
+    QTest::addColumn<bool>("unwrapped");  // fits any screen
+    const TDigests shortDigests{{htCRC32, CrcAbc}, {htMD5, Md5Empty}};
+    QTest::newRow("left to right, short digests") << Qt::LeftToRight << shortDigests << true;
+    QTest::newRow("right to left, short digests") << Qt::RightToLeft << shortDigests << true;
+    const TDigests sha512{{htSHA512, QString(128, QLatin1Char('F'))}, {htRipeMD160, Sha1Empty.toUpper()}};
+    QTest::newRow("left to right, SHA512") << Qt::LeftToRight << sha512 << false;
+    QTest::newRow("right to left, SHA512") << Qt::RightToLeft << sha512 << false;
+  }
+  void reportIsNeverCutAtEitherSide() {
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(TDigests, b);
+    QFETCH(bool, unwrapped);
+    TDigests a;
+    for (const auto& [type, digest] : b) a.append({type, QString(digest).replace(QLatin1Char('F'), QLatin1Char('0'))});
+    TFormCompareFiles form;
+    form.setLayoutDirection(direction);
+    form.CompareFiles(Record("/a", a), Record("/b", b));
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QPlainTextEdit* memo = form.Memo_Notes;
+    QCOMPARE(memo->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(memo->verticalScrollBar()->maximum(), 0);
+    // Every character of every line lies inside the box's visible area.
+    const QRect visible = memo->viewport()->rect();
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+      QTextCursor cursor(block);
+      for (int i = 0; i <= block.length() - 1; ++i) {
+        cursor.setPosition(block.position() + i);
+        const QRect caret = memo->cursorRect(cursor);
+        QVERIFY2(visible.contains(caret.center()), qPrintable(block.text() + QStringLiteral(" at %1").arg(i)));
+      }
+    }
+    if (unwrapped) QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
   }
 
   void windowAndControls() {
