@@ -5,7 +5,11 @@
 
 namespace {
 constexpr int FlushDelayMs = 40;
+
+Qt::Alignment CellAlignment(int column) {
+  return (column == TLogTableModel::ColumnSize ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
+}  // namespace
 
 TLogTableModel::TLogTableModel(QObject* parent) : QAbstractTableModel(parent) {
   Captions_ << QStringLiteral("#") << QStringLiteral("File") << QStringLiteral("Size");
@@ -39,20 +43,16 @@ QString TLogTableModel::CellText(int row, int column) const {
 QVariant TLogTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= Committed_) return {};
   if (role == Qt::DisplayRole) return CellText(index.row(), index.column());
-  if (role == Qt::TextAlignmentRole) {
-    return index.column() == ColumnSize ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                        : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-  }
+  if (role == Qt::TextAlignmentRole) return QVariant(CellAlignment(index.column()));
   return {};
 }
 
 QVariant TLogTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
   if (role == Qt::DisplayRole) return Captions_[section];
-  if (role == Qt::TextAlignmentRole) {
-    return section == ColumnSize ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                 : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-  }
+  // Over the side its cells keep: they are laid out left to right in every window
+  // (FormLogViewer.cpp), so the caption must not mirror either.
+  if (role == Qt::TextAlignmentRole) return QVariant(CellAlignment(section) | Qt::AlignAbsolute);
   return {};
 }
 

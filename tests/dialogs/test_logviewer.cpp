@@ -4,12 +4,14 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
 #include "dialogs/FormLogViewer.h"
 #include "settings/FormLocation.h"
+#include "support/TextInk.h"
 
 namespace {
 
@@ -116,6 +118,55 @@ class TestLogViewer : public QObject {
     viewer.ListView->scrollToBottom();
     QCoreApplication::processEvents();
     QCOMPARE(viewer.RowText(99999), QStringLiteral("100000\t/folder/file99999.bin\t\td41d8cd98f00b204e9800998ecf8427e"));
+  }
+
+  // Cells read left to right in every window; each caption sits over the side its cells
+  // keep: digests and paths at the left, sizes at the right, also right to left.
+  void captionsSitOverTheirCells_data() {
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+  }
+  void captionsSitOverTheirCells() {
+    QFETCH(Qt::LayoutDirection, direction);
+    // As start-up sets it for a right-to-left language, before any window exists.
+    QGuiApplication::setLayoutDirection(direction);
+    const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    TFormLocation location;
+    TFormLogViewer viewer(location);
+    auto record = Record(QStringLiteral("/data/abc.txt"));
+    record->Properties.Size = 1234;
+    record->Properties.Valid = true;
+    record->Hashes.SetHash(htMD5, QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    viewer.AddFile(record);
+    viewer.UpdateFile(*record);
+    viewer.Flush();
+    const int md5 = viewer.DigestColumns[htMD5];
+    viewer.ListView->setColumnWidth(TLogTableModel::ColumnFile, 400);
+    viewer.ListView->setColumnWidth(TLogTableModel::ColumnSize, 120);
+    viewer.ListView->setColumnWidth(md5, 700);
+    viewer.resize(1400, 200);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QHeaderView* header = viewer.ListView->horizontalHeader();
+    const QImage captions = header->viewport()->grab().toImage();
+    const QImage cells = viewer.ListView->viewport()->grab().toImage();
+    const struct {
+      int Column;
+      bool AtRight;
+    } columns[] = {{TLogTableModel::ColumnFile, false}, {TLogTableModel::ColumnSize, true}, {md5, false}};
+    for (const auto& c : columns) {
+      const int left = header->sectionViewportPosition(c.Column);
+      const int right = left + header->sectionSize(c.Column);
+      const QRect cell = viewer.ListView->visualRect(viewer.Model->index(0, c.Column));
+      const double middle = (left + right) / 2.0;
+      // A few pixels in from the column's edges, clear of the dividers.
+      const double caption = InkCentre(captions, QRect(left + 4, 0, right - left - 8, captions.height()));
+      const double text = InkCentre(cells, QRect(left + 4, cell.top(), right - left - 8, cell.height()));
+      QVERIFY2(caption >= 0 && text >= 0, qPrintable(QString::number(c.Column)));
+      QCOMPARE(caption > middle, c.AtRight);
+      QCOMPARE(text > middle, c.AtRight);
+    }
   }
 
   void rememberedLocationIsRestoredAndCaptured() {
