@@ -35,7 +35,8 @@ QByteArray WithSeparator(QByteArray path) {
 
 // Lists one folder: reports its files and returns its subfolders in listing order.
 std::vector<QByteArray> ListFolder(const QByteArray& folder, const std::function<void(const QString&)>& onFile,
-                                   const std::function<void(const QString&, int)>& onUnreadable) {
+                                   const std::function<void(const QString&, int)>& onUnreadable,
+                                   const std::function<bool()>& stop) {
   std::vector<QByteArray> subfolders;
   DIR* dir = opendir(folder.constData());
   if (!dir) {
@@ -44,6 +45,7 @@ std::vector<QByteArray> ListFolder(const QByteArray& folder, const std::function
   }
   const QByteArray prefix = WithSeparator(folder);
   while (const dirent* entry = readdir(dir)) {
+    if (stop && stop()) break;
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     QByteArray path = prefix + entry->d_name;
     if (IsFolderEntry(path, entry->d_type))
@@ -57,18 +59,19 @@ std::vector<QByteArray> ListFolder(const QByteArray& folder, const std::function
 }  // namespace
 
 void WalkFolder(const QString& folder, const std::function<void(const QString& file)>& onFile,
-                const std::function<void(const QString& folder, int error)>& onUnreadable) {
+                const std::function<void(const QString& folder, int error)>& onUnreadable,
+                const std::function<bool()>& stop) {
   if (folder.isEmpty()) return;
   std::set<TFolderId> visited;
   // Pending folders, the next one on top; a loop instead of recursion so that deep
   // trees cannot exhaust the stack.
   std::vector<QByteArray> pending{EncodePath(folder)};
-  while (!pending.empty()) {
+  while (!pending.empty() && !(stop && stop())) {
     const QByteArray current = std::move(pending.back());
     pending.pop_back();
     TFolderId id;
     if (!FolderId(current, id) || !visited.insert(id).second) continue;
-    std::vector<QByteArray> subfolders = ListFolder(current, onFile, onUnreadable);
+    std::vector<QByteArray> subfolders = ListFolder(current, onFile, onUnreadable, stop);
     pending.insert(pending.end(), std::make_move_iterator(subfolders.rbegin()),
                    std::make_move_iterator(subfolders.rend()));
   }

@@ -9,5 +9,7 @@
 // Links to folders are followed, but every real folder is walked once, so link loops
 // end. Folders that cannot be read add nothing; onUnreadable, when given, hears of each
 // with the system's error number. Nothing is sorted. Names are in the form of PathCodec.h.
+// When stop is given, the walk ends early once it returns true (asked before each entry).
 void WalkFolder(const QString& folder, const std::function<void(const QString& file)>& onFile,
-                const std::function<void(const QString& folder, int error)>& onUnreadable = {});
+                const std::function<void(const QString& folder, int error)>& onUnreadable = {},
+                const std::function<bool()>& stop = {});

@@ -116,6 +116,19 @@ TEST_F(FolderWalkTest, UnreadableFolderIsSkippedAndTold) {
   EXPECT_EQ(unreadable, QStringList{locked});
 }
 
+TEST_F(FolderWalkTest, StopEndsTheWalkBeforeTheNextEntry) {
+  Files({"root/a.txt", "root/b.txt", "root/c.txt", "root/sub/d.txt", "root/sub2/e.txt"});
+  const QStringList whole = Walk(Path(QStringLiteral("root")));
+  ASSERT_EQ(whole.size(), 5);
+  for (int wanted = 0; wanted <= 5; ++wanted) {
+    QStringList found;
+    WalkFolder(
+        Path(QStringLiteral("root")), [&](const QString& file) { found << file.mid(Dir.path().size() + 1); }, {},
+        [&] { return found.size() >= wanted; });
+    EXPECT_EQ(found, whole.mid(0, wanted)) << wanted;
+  }
+}
+
 TEST_F(FolderWalkTest, NamesThatAreNotUtf8KeepTheirBytes) {
   // Such names reach the caller in the lossless form of PathCodec.h, in a folder of such a
   // name too, so that opening them finds the file.
