@@ -5,6 +5,19 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextOption>
+
+namespace {
+// A panel's alignment mirrors with the bar (its "left" is where reading starts), while
+// the text runs in its own direction: "4.77 MB/s" stays left to right in a
+// right-to-left bar, a Hebrew status text right to left.
+QTextOption PanelTextOption(Qt::LayoutDirection bar, Qt::Alignment alignment, const QString& text) {
+  QTextOption option(QStyle::visualAlignment(bar, alignment) | Qt::AlignAbsolute | Qt::AlignVCenter);
+  option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+  option.setWrapMode(QTextOption::NoWrap);
+  return option;
+}
+}  // namespace
 
 TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
@@ -39,8 +52,10 @@ QList<int> TStatusBar::PanelWidths() const {
 QRect TStatusBar::PanelRect(int index) const {
   const QList<int> widths = PanelWidths();
   if (index < 0 || index >= widths.size()) return {};
-  int left = 0;
-  for (int i = 0; i < index; ++i) left += widths[i];
+  int start = 0;
+  for (int i = 0; i < index; ++i) start += widths[i];
+  // Right to left, the first panel sits at the right edge.
+  const int left = layoutDirection() == Qt::RightToLeft ? width() - start - widths[index] : start;
   return QRect(left, 0, widths[index], height());
 }
 
@@ -77,9 +92,12 @@ void TStatusBar::paintEvent(QPaintEvent* event) {
   for (int i = 0; i < Panels_.size(); ++i) {
     const QRect r = PanelRect(i);
     if (!r.intersects(event->rect())) continue;
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     if (i + 1 < Panels_.size()) {
+      // The divider faces the next panel.
+      const int x = rightToLeft ? r.left() : r.right();
       painter.setPen(pal.color(QPalette::Mid));
-      painter.drawLine(r.right(), 4, r.right(), r.bottom() - 3);
+      painter.drawLine(x, 4, x, r.bottom() - 3);
     }
     const QRect inner = r.adjusted(4, 1, -4, 0);
     if (Panels_[i].OwnerDraw) {
@@ -91,9 +109,14 @@ void TStatusBar::paintEvent(QPaintEvent* event) {
       continue;
     }
     painter.setPen(pal.color(QPalette::WindowText));
-    const QString text = fontMetrics().elidedText(Texts_[i], Qt::ElideRight, inner.width());
-    painter.drawText(inner, static_cast<int>(Panels_[i].Alignment | Qt::AlignVCenter), text);
+    painter.drawText(inner, fontMetrics().elidedText(Texts_[i], Qt::ElideRight, inner.width()),
+                     PanelTextOption(layoutDirection(), Panels_[i].Alignment, Texts_[i]));
   }
+}
+
+void TStatusBar::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LayoutDirectionChange) update();
+  QWidget::changeEvent(event);
 }
 
 void TStatusBar::mouseMoveEvent(QMouseEvent* event) {
@@ -116,11 +139,9 @@ void TStatusBar::leaveEvent(QEvent* event) {
 int StatusPanelAt(const TStatusBar* bar, int x, int y) {
   if (bar == nullptr) return -1;
   if (x < 0 || x > bar->width() || y < 0 || y > bar->height()) return -1;
-  int sum = 0;
-  const QList<int> widths = bar->PanelWidths();
-  for (int i = 0; i < widths.size(); ++i) {
-    sum += widths[i];
-    if (x < sum) return i;
+  for (int i = 0; i < bar->PanelCount(); ++i) {
+    const QRect r = bar->PanelRect(i);
+    if (x >= r.left() && x < r.left() + r.width()) return i;
   }
   return -1;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A status bar of fixed-width panels. Text panels are drawn by the bar itself;
-// panels marked owner-drawn are painted by the OnDrawPanel callback. Setting a
-// panel's text repaints only that panel, so frequent updates stay cheap.
+// A status bar of fixed-width panels, laid out from the right in a right-to-left
+// window. Text panels are drawn by the bar itself; panels marked owner-drawn are
+// painted by the OnDrawPanel callback. Setting a panel's text repaints only that
+// panel, so frequent updates stay cheap.
 #include <QList>
 #include <QStringList>
 #include <QTimer>
@@ -44,6 +45,7 @@ class TStatusBar : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
