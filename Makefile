@@ -85,6 +85,8 @@ test-tsan: deps
 	cd $(BUILD)-tsan && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) \
 	  -L '^($(subst $(eval) ,|,$(strip $(TSAN_SUBJECTS))))$$'
 
+# bench/peers.sh races digrexsum against rhash and the other digest tools.
+bench: PACKAGES += rhash openssl
 bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDIGREX_TESTS=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)

@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
-# digrexsum against the other digest tools of this system.
+# digrexsum against the other digest tools of this system, and against itself with one job.
 #
 #   bench/peers.sh [DIGREXSUM]
 #
 # Hashes one page-cached 1 GiB file, in one run, with digrexsum and with the fastest
 # other tool for each type (rhash, md5sum/sha1sum/sha256sum/sha512sum, openssl dgst),
-# then all the types rhash offers in one pass, then a folder of 20,000 files of 1 KiB
-# against `rhash -r`. Each time is the best of REPEAT runs (default 3). Prints one
-# table; exits 1 when a target is missed.
+# then all the types rhash offers in one pass; then several files at once (8 x 128 MiB
+# with SHA256, 8 x 16 MiB with all ten types), and a folder of 20,000 files of 1 KiB
+# against `rhash -r`. Each ratio is measured in one race, the commands taking turns;
+# each time is the best of REPEAT runs (default 3). Prints one table; exits 1 when a
+# target is missed.
 #
 # Targets: per type at most the fastest peer's time (ratio <= 1.00); all rhash types in
-# one pass at most 0.7 x rhash; the folder at most 1.2 x `rhash -r`.
+# one pass at most 0.7 x rhash; 8 x 128 MiB SHA256 at most 0.6 x the time of -j 1 and
+# 0.8 x two `rhash --sha256` side by side; all ten types on 8 x 16 MiB at least 1.7 x
+# the rate of -j 1 (time ratio <= 0.59); the folder at most 0.5 x `rhash -r`. With
+# BASELINE=path/to/an/older/digrexsum, each type on the 1 GiB file also races that build:
+# at most 1.05 x its time.
 #
 # DIGREXSUM defaults to build-bench/digrexsum, built there as a Release build if missing.
-# BIG_MIB (default 1024) and SMALL_FILES (default 20000) shrink the inputs for a quick look;
+# rhash must be installed (`make bench` installs it). BIG_MIB (default 1024), MANY_MIB
+# (default 128) and SMALL_FILES (default 20000) shrink the inputs for a quick look;
 # NICE sets the niceness of the timed runs (default -10 as root, else 0).
 set -euo pipefail
 
@@ -21,6 +28,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 repeat="${REPEAT:-3}"
 big_mib="${BIG_MIB:-1024}"
 small_files="${SMALL_FILES:-20000}"
+many_mib="${MANY_MIB:-128}"
+baseline="${BASELINE:-}"
 # Every timed command, ours and the peers alike, runs at this niceness; as root the
 # default -10 keeps other work on the machine from deciding the race.
 nice="${NICE:-$([ "$(id -u)" = 0 ] && echo -10 || echo 0)}"
@@ -42,11 +51,10 @@ fi
 [ -x "$digrexsum" ] || { echo "peers.sh: no digrexsum at $digrexsum" >&2; exit 2; }
 digrexsum="$(cd "$(dirname "$digrexsum")" && pwd)/$(basename "$digrexsum")"
 
-if ! command -v rhash >/dev/null; then
-  sudo=""
-  [ "$(id -u)" = 0 ] || sudo=sudo
-  $sudo apt-get install -y -qq rhash >/dev/null 2>&1 ||
-    { $sudo apt-get update -qq >/dev/null && $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq rhash >/dev/null; }
+command -v rhash >/dev/null || { echo "peers.sh: rhash is missing (make bench installs it)" >&2; exit 2; }
+if [ -n "$baseline" ]; then
+  [ -x "$baseline" ] || { echo "peers.sh: no digrexsum at $baseline" >&2; exit 2; }
+  baseline="$(cd "$(dirname "$baseline")" && pwd)/$(basename "$baseline")"
 fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/digrexsum-peers.XXXXXX")"
@@ -54,6 +62,13 @@ trap 'rm -rf "$work"' EXIT
 big="$work/big.bin"
 head -c "$((big_mib * 1024 * 1024))" /dev/urandom >"$big"
 cat "$big" >/dev/null
+mkdir "$work/many" "$work/mixed"
+for i in 1 2 3 4 5 6 7 8; do
+  head -c "$((many_mib * 1024 * 1024))" /dev/urandom >"$work/many/f$i"
+  head -c "$((16 * 1024 * 1024))" /dev/urandom >"$work/mixed/f$i"
+done
+cat "$work"/many/* "$work"/mixed/* >/dev/null
+ls "$work"/many/* >"$work/many.list"
 mkdir "$work/small"
 head -c "$((small_files * 1024))" /dev/urandom | (cd "$work/small" && split -b 1024 -a 6 -d - f)
 
@@ -101,6 +116,7 @@ row() {  # subject, peer, peer seconds, our seconds, limit
 cd "$work"
 # Commands are written as plain words below, so the program is called through a link here.
 ln -s "$digrexsum" digrexsum
+[ -z "$baseline" ] || ln -s "$baseline" baseline
 echo "digrexsum $(./digrexsum --version | sed 's/.* //'); $(nproc) cores; ${big_mib} MiB file, page-cached; best of $repeat; nice $nice"
 printf '%-22s %-38s %8s %10s %7s %8s  %s\n' type "fastest peer" "peer s" "digrexsum s" ratio target result
 
@@ -123,6 +139,8 @@ for set in "${peer_sets[@]}"; do
   digits=${fields[1]}
   ours="./digrexsum -a $type big.bin"
   ours_digest=$(digest_of "$digits" ./digrexsum -a "$type" big.bin)
+  before=()
+  [ -z "$baseline" ] || before=("./baseline -a $type big.bin")
   peers=()
   for peer in "${fields[@]:2}"; do
     [ -n "$peer" ] || continue
@@ -141,11 +159,13 @@ for set in "${peer_sets[@]}"; do
   done
   if [ "${#peers[@]}" = 0 ]; then
     # Timed once: MD2 alone takes minutes.
-    repeat=1 race "$ours"
+    repeat=1 race "${before[@]}" "$ours"
     printf '%-22s %-38s %8s %10s\n' "$type" "(no peer offers it)" - "${BEST[$ours]}"
+    [ -z "$baseline" ] || row "$type" "baseline" "${BEST[${before[0]}]}" "${BEST[$ours]}" 1.05
     continue
   fi
-  race "${peers[@]}" "$ours"
+  race "${peers[@]}" "${before[@]}" "$ours"
+  [ -z "$baseline" ] || row "$type" "baseline" "${BEST[${before[0]}]}" "${BEST[$ours]}" 1.05
   best_peer=""
   for peer in "${peers[@]}"; do
     [ -n "${BEST[$peer]}" ] || continue
@@ -161,6 +181,15 @@ ours_all="./digrexsum -a CRC32,MD4,MD5,SHA1,SHA256,SHA512,RipeMD160,ED2K big.bin
 race "$rhash_all" "$ours_all"
 row "all rhash types" "${rhash_all% big.bin}" "${BEST[$rhash_all]}" "${BEST[$ours_all]}" 0.70
 
+# Several files at once: every core busy, against one job and against two rhash side by side.
+ours_many="./digrexsum -a SHA256 many"
+race "./digrexsum -j 1 -a SHA256 many" "$ours_many" "xargs -a many.list -n 4 -P 2 rhash --sha256"
+row "8 x ${many_mib} MiB SHA256" "digrexsum -j 1" "${BEST[./digrexsum -j 1 -a SHA256 many]}" "${BEST[$ours_many]}" 0.60
+row "8 x ${many_mib} MiB SHA256" "2 x rhash --sha256 (xargs -P2)" "${BEST[xargs -a many.list -n 4 -P 2 rhash --sha256]}" \
+  "${BEST[$ours_many]}" 0.80
+race "./digrexsum -j 1 -a all mixed" "./digrexsum -a all mixed"
+row "8 x 16 MiB, all types" "digrexsum -j 1" "${BEST[./digrexsum -j 1 -a all mixed]}" "${BEST[./digrexsum -a all mixed]}" 0.59
+
 # rhash -r writes CRC32 in SFV; digrexsum the same. Once each first, so that both
 # find the folder's entries cached.
 ./digrexsum -a CRC32 --format sfv small >/dev/null
@@ -169,7 +198,7 @@ for pair in "rhash -r small|./digrexsum -a CRC32 --format sfv small|rhash -r (CR
             "rhash -r --sha256 small|./digrexsum -a SHA256 small|rhash -r --sha256"; do
   IFS='|' read -r theirs ours label <<<"$pair"
   race "$theirs" "$ours"
-  row "${small_files} x 1 KiB" "$label" "${BEST[$theirs]}" "${BEST[$ours]}" 1.20
+  row "${small_files} x 1 KiB" "$label" "${BEST[$theirs]}" "${BEST[$ours]}" 0.50
 done
 
 if [ "$missed" -gt 0 ]; then

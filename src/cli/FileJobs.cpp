@@ -1,6 +1,13 @@
 #include "cli/FileJobs.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "cli/FileHasher.h"
 #include "cli/ProgressLine.h"
@@ -16,24 +23,159 @@ void RunJob(TFileHasher& hasher, TFileJob& job) {
   }
 }
 
+// One queued step of the output: a job and what to do with its outcome, or an action alone.
+struct TStep {
+  TFileJob Job;
+  TFileJobs::TDone Done;
+  std::function<void()> Action;
+  std::atomic<bool> Finished{false};  // set under the mutex, by the thread that ran the job
+};
+
 }  // namespace
 
+// With several jobs each worker thread has a hasher of its own that digests
+// on that thread, so at most that many files' blocks are held at once. The
+// first file is held back until a second one comes: a lone file is read on
+// the calling thread as with one job, where the lanes share its digests
+// over the cores.
 class TFileJobs::TImpl {
  public:
-  TImpl(unsigned jobCount, TProgressLine& progress) : Progress_(progress), Hasher_() {
-    (void)jobCount;
-    Hasher_.OnProgress = [this](uint64_t done, uint64_t total) { Progress_.Advance(done, total); };
+  TImpl(unsigned jobCount, TProgressLine& progress) : JobCount_(jobCount), Progress_(progress) {}
+
+  ~TImpl() {
+    {
+      std::lock_guard lock(Mutex_);
+      Stopping_ = true;
+    }
+    WorkReady_.notify_all();
+    for (std::thread& worker : Workers_) worker.join();
   }
 
-  void Submit(TFileJob job, const TDone& done) {
-    Progress_.FileStarted(job.Paths.value(0));
-    RunJob(Hasher_, job);
-    done(job);
+  void Submit(TFileJob job, TDone done) {
+    if (JobCount_ == 1) {
+      RunHere(job);
+      done(job);
+      return;
+    }
+    TStep* step = Push(std::move(job), std::move(done), {});
+    if (Workers_.empty()) {
+      if (!Held_) {
+        Held_ = step;
+        return;
+      }
+      for (unsigned i = 0; i < JobCount_; ++i) Workers_.emplace_back([this] { WorkerBody(); });
+      Enqueue(std::exchange(Held_, nullptr));
+    }
+    Enqueue(step);
+    EmitFinished();
+  }
+
+  void Then(std::function<void()> action) {
+    if (JobCount_ == 1) {
+      action();
+      return;
+    }
+    Push({}, {}, std::move(action))->Finished = true;
+    EmitFinished();
+  }
+
+  void Finish() {
+    while (!Steps_.empty()) EmitHead();
   }
 
  private:
+  // Bounds the steps queued ahead of the output, and with them the memory of a long run.
+  static constexpr size_t MaxQueued = 1024;
+
+  TStep* Push(TFileJob job, TDone done, std::function<void()> action) {
+    auto step = std::make_unique<TStep>();
+    step->Job = std::move(job);
+    step->Done = std::move(done);
+    step->Action = std::move(action);
+    Steps_.push_back(std::move(step));
+    return Steps_.back().get();
+  }
+
+  void Enqueue(TStep* step) {
+    {
+      std::lock_guard lock(Mutex_);
+      Waiting_.push_back(step);
+    }
+    WorkReady_.notify_one();
+  }
+
+  void RunHere(TFileJob& job) {
+    if (!Hasher_) {
+      Hasher_ = std::make_unique<TFileHasher>();
+      Hasher_->OnProgress = [this](uint64_t done, uint64_t total) { Progress_.Advance(done, total); };
+    }
+    Progress_.FileStarted(job.Paths.value(0));
+    RunJob(*Hasher_, job);
+  }
+
+  void WorkerBody() {
+    TFileHasher hasher(1);
+    uint64_t counted = 0;  // of the file being read
+    hasher.OnProgress = [this, &counted](uint64_t done, uint64_t) {
+      ReadBytes_.fetch_add(done - counted, std::memory_order_relaxed);
+      counted = done;
+    };
+    std::unique_lock lock(Mutex_);
+    for (;;) {
+      WorkReady_.wait(lock, [this] { return Stopping_ || !Waiting_.empty(); });
+      if (Waiting_.empty()) return;
+      TStep* step = Waiting_.front();
+      Waiting_.pop_front();
+      lock.unlock();
+      counted = 0;
+      RunJob(hasher, step->Job);
+      lock.lock();
+      step->Finished = true;
+      if (HeadWaiting_) HeadDone_.notify_one();
+    }
+  }
+
+  // Hands out the finished steps at the head, and waits for the head while too many are queued.
+  void EmitFinished() {
+    while (!Steps_.empty() && (Steps_.front()->Finished || Steps_.size() >= MaxQueued)) EmitHead();
+  }
+
+  void EmitHead() {
+    TStep& head = *Steps_.front();
+    if (&head == Held_) {
+      Held_ = nullptr;
+      RunHere(head.Job);
+      head.Finished = true;
+    }
+    if (!head.Finished) {
+      std::unique_lock lock(Mutex_);
+      HeadWaiting_ = true;
+      while (!head.Finished) {
+        HeadDone_.wait_for(lock, std::chrono::milliseconds(TProgressLine::RedrawEveryMs));
+        if (!head.Finished) Progress_.Overall(head.Job.Paths.value(0), ReadBytes_.load(std::memory_order_relaxed));
+      }
+      HeadWaiting_ = false;
+    }
+    const std::unique_ptr<TStep> step = std::move(Steps_.front());
+    Steps_.pop_front();
+    if (step->Done) step->Done(step->Job);
+    if (step->Action) step->Action();
+  }
+
+  const unsigned JobCount_;
   TProgressLine& Progress_;
-  TFileHasher Hasher_;
+  std::unique_ptr<TFileHasher> Hasher_;  // the calling thread's
+  std::deque<std::unique_ptr<TStep>> Steps_;  // in output order; the calling thread's
+  TStep* Held_ = nullptr;
+
+  std::mutex Mutex_;
+  std::condition_variable WorkReady_;
+  std::condition_variable HeadDone_;
+  std::deque<TStep*> Waiting_;  // for a worker
+  bool Stopping_ = false;
+  bool HeadWaiting_ = false;
+  std::atomic<uint64_t> ReadBytes_{0};  // by all workers, for the progress line
+  std::vector<std::thread> Workers_;
 };
 
 TFileJobs::TFileJobs(unsigned jobCount, TProgressLine& progress)
@@ -41,8 +183,8 @@ TFileJobs::TFileJobs(unsigned jobCount, TProgressLine& progress)
 
 TFileJobs::~TFileJobs() = default;
 
-void TFileJobs::Submit(TFileJob job, TDone done) { Impl_->Submit(std::move(job), done); }
+void TFileJobs::Submit(TFileJob job, TDone done) { Impl_->Submit(std::move(job), std::move(done)); }
 
-void TFileJobs::Then(std::function<void()> action) { action(); }
+void TFileJobs::Then(std::function<void()> action) { Impl_->Then(std::move(action)); }
 
-void TFileJobs::Finish() {}
+void TFileJobs::Finish() { Impl_->Finish(); }

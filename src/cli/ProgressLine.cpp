@@ -16,13 +16,25 @@ void TProgressLine::FileStarted(const QString& name) {
   Name_ = name;
 }
 
+bool TProgressLine::DueNow() {
+  const int64_t now = Clock_.elapsed();
+  if (now < ShowAfterMs_ || now - LastDrawMs_ < RedrawEveryMs) return false;
+  LastDrawMs_ = now;
+  return true;
+}
+
 void TProgressLine::Advance(uint64_t done, uint64_t total) {
   if (!Enabled_) return;
   CurrentBytes_ = done;
-  const int64_t now = Clock_.elapsed();
-  if (now < ShowAfterMs_ || now - LastDrawMs_ < RedrawEveryMs) return;
-  LastDrawMs_ = now;
-  Draw(done, total);
+  if (DueNow()) Draw(done, total);
+}
+
+void TProgressLine::Overall(const QString& name, uint64_t bytes) {
+  if (!Enabled_) return;
+  Name_ = name;
+  FinishedBytes_ = 0;
+  CurrentBytes_ = bytes;
+  if (DueNow()) Draw(0, 0);
 }
 
 void TProgressLine::Draw(uint64_t done, uint64_t total) {

@@ -1,6 +1,6 @@
 #pragma once
 // The progress line on a terminal's standard error: file, percentage and
-// speed, redrawn in place a few times a second once the work has taken more
+// speed of all files so far, redrawn in place a few times a second once the work has taken more
 // than a second. Disabled, it does nothing at all.
 #include <QElapsedTimer>
 #include <QString>
@@ -18,6 +18,9 @@ class TProgressLine {
   void FileStarted(const QString& name);
   // Bytes of the current file read so far and its size (0 when unknown).
   void Advance(uint64_t done, uint64_t total);
+  // With several files read at once: the file the output waits for, and the
+  // bytes read of all files so far.
+  void Overall(const QString& name, uint64_t bytes);
   // Takes the line off the screen before other output is written.
   void Clear();
 
@@ -26,6 +29,7 @@ class TProgressLine {
 
  private:
   void Draw(uint64_t done, uint64_t total);
+  bool DueNow();
 
   FILE* Stream_;
   bool Enabled_;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli/CliRunner.h"
 
@@ -27,6 +29,40 @@ TEST_F(SharedOutput, RunsSharingOnePipeWriteOnlyWholeLines) {
     for (const QByteArray& line : run.Err.split('\n'))
       ASSERT_TRUE(line.isEmpty() || line.startsWith("digrexsum: gone")) << line.toStdString();
     EXPECT_EQ(run.Err.count("No such file or directory\n"), 2);
+  }
+}
+
+// Errors come out where the file stands in the input, whichever job ends first.
+TEST_F(SharedOutput, AnyNumberOfJobsGivesTheBytesOfOneJob) {
+  QByteArray list;
+  for (int i = 0; i < 300; ++i) {
+    // Mostly small files, some of several blocks, so that jobs end out of order.
+    const QString name = QStringLiteral("tree/d%1/f%2").arg(i % 7).arg(i);
+    const qsizetype size = i % 50 == 0 ? qsizetype(3) << 20 : i * 37;
+    Write(name, QByteArray(size, char(i)));
+    list += (i % 9 == 0 ? "MD5 (" + name.toUtf8() + ") = 00000000000000000000000000000000\n"
+                        : "SHA1 (" + name.toUtf8() + ") = 0000000000000000000000000000000000000000\n");
+    if (i % 40 == 0) list += "MD5 (tree/gone" + QByteArray::number(i) + ") = 900150983cd24fb0d6963f7d28e17f72\nnonsense\n";
+  }
+  ASSERT_EQ(::mkfifo(Dir.filePath(QStringLiteral("tree/d3/fifo")).toUtf8().constData(), 0600), 0);
+  ASSERT_EQ(::symlink("nowhere", Dir.filePath(QStringLiteral("tree/d5/dangling")).toUtf8().constData()), 0);
+  Write(QStringLiteral("list"), list);
+  const QStringList runs[] = {
+      {"-a", "crc32,md5", "tree", "missing", "tree/d1"},
+      {"-a", "sha1", "--format=sfv", "tree/d2", "tree/d3", "missing"},
+      {"-c", "list"},
+  };
+  for (const QStringList& args : runs) {
+    const TRun one = Sum(QStringList{"-j", "1"} + args, Dir.path());
+    EXPECT_FALSE(one.Err.isEmpty()) << "errors mixed in";
+    for (const char* jobs : {"2", "5"}) {
+      for (int round = 0; round < 3; ++round) {
+        const TRun many = Sum(QStringList{"-j", jobs} + args, Dir.path());
+        EXPECT_EQ(many.Code, one.Code);
+        ASSERT_EQ(many.Out, one.Out) << args.join(u' ').toStdString() << " -j " << jobs;
+        ASSERT_EQ(many.Err, one.Err) << args.join(u' ').toStdString() << " -j " << jobs;
+      }
+    }
   }
 }
 
