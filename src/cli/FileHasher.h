@@ -1,25 +1,19 @@
 #pragma once
-// Reads one file (or standard input) once and computes any set of digests
-// from that read. Large files go through the digest lanes, so the digesters
-// spread over the cores while the next block is read; small files are
-// digested on the calling thread, where handing a block to another thread
-// would cost more than the digest. Buffers, digesters and lane threads live
-// as long as the object, so a run over thousands of files pays for them once.
+// digrexsum's file hashing: a TFileReader (worker/FileReader.h) worded as the
+// sum tools word their failures. Reader, buffers and lane threads live as long
+// as the object, so a run over thousands of files pays for them once.
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <memory>
 
-#include "engine/DigrexList.h"
 #include "engine/HashList.h"
 #include "engine/HashTypes.h"
-#include "worker/DigestLanes.h"
+#include "worker/FileReader.h"
 
 class TFileHasher {
  public:
-  static constexpr uint32_t LaneBlockSize = 1 << 20;
-  // Regular files up to this size are digested on the calling thread.
-  static constexpr uint32_t SmallFileLimit = 1 << 20;
+  // The blocks of a file handed to the digest lanes.
+  static constexpr uint32_t LaneBlockSize = HashBlockSize;
 
   explicit TFileHasher(unsigned threadCount = TDigestLanes::DefaultThreadCount());
   ~TFileHasher();
@@ -33,22 +27,18 @@ class TFileHasher {
 
   // Hashes path ("-": standard input) with the given types into digests (cleared
   // first). Returns 0, or the system's error number or one of the values above,
-  // with ErrorText telling what went wrong. A regular file that becomes shorter
-  // than it was when opened fails: its digest would be of no state the file was in.
+  // with ErrorText telling what went wrong (TFileReader tells which files fail).
   // regularOnly: anything but a regular file (a pipe, socket or device found in a
-  // folder) fails at once instead of being read, which could wait or never end.
+  // folder) fails at once instead of being read, which could wait or never end;
+  // otherwise a pipe or device is read to its end, as the sum tools read it.
   int Hash(const QString& path, THashTypes types, THashList& digests, bool regularOnly = false);
 
   QString ErrorText;
-  // Between blocks of a large file: bytes read so far and the size (0 when unknown).
+  // After each block: bytes read so far and the size (0 when unknown).
   std::function<void(uint64_t done, uint64_t total)> OnProgress;
 
  private:
-  int HashDescriptor(int fd, bool regular, uint64_t size, THashTypes types, THashList& digests);
-  // A regular file that is now shorter than size.
-  int CheckNotShrunk(int fd, uint64_t size);
+  int Outcome(const TReadResult& result);
 
-  TDigrexList List_;
-  TDigestLanes Lanes_;
-  std::unique_ptr<uint8_t[]> SmallBuffer_;
+  TFileReader Reader_;
 };

@@ -5,26 +5,6 @@
 #include <cstring>
 #include <new>
 
-#include <pthread.h>
-
-namespace {
-
-// The lanes and the reader take the lock briefly several times per block. A
-// plain mutex puts a thread that finds it taken to sleep, and on a virtual
-// machine waking a sleeping core costs more than the rest of the hand-off: a
-// lane that slept there digested SHA-1 about 6 % slower. An adaptive mutex
-// spins a little first, which covers those short holds.
-void MakeAdaptive(std::mutex& mutex) {
-  pthread_mutexattr_t attributes;
-  pthread_mutexattr_init(&attributes);
-  pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_ADAPTIVE_NP);
-  pthread_mutex_destroy(mutex.native_handle());
-  pthread_mutex_init(mutex.native_handle(), &attributes);
-  pthread_mutexattr_destroy(&attributes);
-}
-
-}  // namespace
-
 unsigned TDigestLanes::DefaultThreadCount() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 double TDigestLanes::TypeCost(int type) {
@@ -47,32 +27,23 @@ std::vector<THashTypes> TDigestLanes::PlanLanes(THashTypes types, unsigned laneC
   const size_t count = std::min<size_t>(std::max(1u, laneCount), enabled.size());
   if (count == 1) return {types & AllHashTypes()};
 
-  std::vector<THashTypes> lanes;
-  std::vector<double> loads;
-  if (HasHashType(types, htMD2)) {
-    // MD2 alone takes longer than all the others together: it gets a lane of its own.
-    lanes.push_back(HashTypeBit(htMD2));
-    loads.push_back(TypeCost(htMD2));
-    enabled.erase(std::find(enabled.begin(), enabled.end(), int(htMD2)));
-  }
-  const size_t shared = count - lanes.size();
-  const size_t first = lanes.size();
-  lanes.resize(first + shared, 0);
-  loads.resize(first + shared, 0);
-  // Longest first, each to the lane with the least work so far.
+  std::vector<THashTypes> lanes(count, 0);
+  std::vector<double> loads(count, 0);
+  // Longest first, each to the lane with the least work so far. A type that
+  // costs more than all the others together (MD2) thus takes the first lane
+  // and keeps it to itself: that lane stays the heaviest whatever joins the others.
   std::stable_sort(enabled.begin(), enabled.end(), [](int a, int b) { return TypeCost(a) > TypeCost(b); });
   for (int type : enabled) {
-    const auto lightest = std::min_element(loads.begin() + static_cast<ptrdiff_t>(first), loads.end());
-    const auto index = static_cast<size_t>(lightest - loads.begin());
-    lanes[index] |= HashTypeBit(type);
+    const auto lightest = std::min_element(loads.begin(), loads.end());
+    lanes[static_cast<size_t>(lightest - loads.begin())] |= HashTypeBit(type);
     *lightest += TypeCost(type);
   }
   return lanes;
 }
 
-TDigestLanes::TDigestLanes(TDigrexList& list, unsigned threadCount) : List_(list) {
+TDigestLanes::TDigestLanes(TDigrexList& list, unsigned threadCount, uint32_t blockSize)
+    : List_(list), FullBlock_(blockSize) {
   if (threadCount < 2) return;
-  MakeAdaptive(Mutex_);
   for (unsigned i = 0; i < threadCount; ++i) Lanes_.push_back(std::make_unique<TLane>());
   for (size_t i = 0; i < Lanes_.size(); ++i) {
     TLane& lane = *Lanes_[i];
@@ -144,17 +115,17 @@ void TDigestLanes::WakeProducer() {
   if (ProducerWaiting_ && (Failed_ || Submitted_ - MinDone() <= InFlight_ / 2)) ProducerCv_.notify_one();
 }
 
-void TDigestLanes::WaitProducer(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready) {
+void TDigestLanes::WaitProducer(std::unique_lock<TAdaptiveMutex>& lock, const std::function<bool()>& ready) {
   ProducerWaiting_ = true;
   ProducerCv_.wait(lock, ready);
   ProducerWaiting_ = false;
 }
 
-void TDigestLanes::WaitIdle(std::unique_lock<std::mutex>& lock) {
+void TDigestLanes::WaitIdle(std::unique_lock<TAdaptiveMutex>& lock) {
   WaitProducer(lock, [&] { return MinDone() == Submitted_; });
 }
 
-void TDigestLanes::ThrowFailure(std::unique_lock<std::mutex>& lock) {
+void TDigestLanes::ThrowFailure(std::unique_lock<TAdaptiveMutex>& lock) {
   // The failure of the lowest type wins, as when the digesters run in type order.
   const TLane* first = nullptr;
   for (size_t i = 0; i < Active_; ++i) {
@@ -172,7 +143,7 @@ void TDigestLanes::Init(THashTypes types, uint64_t expectedBytes) {
   Serial_ = false;
   if (!Parallel()) return;
   Plan_ = PlanLanes(types, static_cast<unsigned>(Lanes_.size()));
-  if (expectedBytes <= DefaultBlockSize) {
+  if (expectedBytes <= FullBlock_) {
     // One block: the lanes cannot overlap reading with digesting, only share
     // the digesters, which pays only when the block is costly to digest.
     Serial_ = Plan_.size() <= 1 || Cost(types, static_cast<double>(expectedBytes)) < SerialCostLimit;
@@ -196,7 +167,7 @@ void TDigestLanes::Init(THashTypes types, uint64_t expectedBytes) {
 
 size_t TDigestLanes::Depth() const {
   double slowest = 0;
-  for (const THashTypes lane : Plan_) slowest = std::max(slowest, Cost(lane, DefaultBlockSize));
+  for (const THashTypes lane : Plan_) slowest = std::max(slowest, Cost(lane, FullBlock_));
   if (slowest <= 0) return RingDepth;
   return static_cast<size_t>(std::clamp(ReadAheadLimit / slowest, double(MinRingDepth), double(RingDepth)));
 }
@@ -240,7 +211,7 @@ void TDigestLanes::Release() {
 }
 
 uint8_t* TDigestLanes::NextBlock() {
-  if (Buffers_.empty() && !Reserve(DefaultBlockSize)) throw std::bad_alloc();
+  if (Buffers_.empty() && !Reserve(FullBlock_)) throw std::bad_alloc();
   if (!InLanes()) return Buffers_.front().get();
   std::unique_lock lock(Mutex_);
   WaitProducer(lock, [&] { return Failed_ || Submitted_ - MinDone() < InFlight_; });
@@ -274,7 +245,7 @@ void TDigestLanes::Update(const void* data, uint64_t count) {
     return;
   }
   if (count == 0) return;
-  if (Buffers_.empty() && !Reserve(DefaultBlockSize)) throw std::bad_alloc();
+  if (Buffers_.empty() && !Reserve(FullBlock_)) throw std::bad_alloc();
   const auto* bytes = static_cast<const uint8_t*>(data);
   while (count > 0) {
     const auto n = static_cast<uint32_t>(std::min<uint64_t>(count, BlockSize_));

@@ -1,7 +1,8 @@
 #pragma once
 // Drives the digesters of a TDigrexList over several cores. The enabled
-// digesters are split into lanes of balanced cost (MD2, by far the slowest,
-// alone in its own); each lane runs on its own thread and digests every block
+// digesters are split into lanes of balanced cost (a type that costs more than
+// all the others together, as MD2 does, alone in its own); each lane runs on
+// its own thread and digests every block
 // in order, while the caller reads the next block into a free buffer of a
 // small ring. With one core everything runs on the calling thread, one
 // digester after another, exactly as TDigrexList does.
@@ -10,7 +11,6 @@
 // Update, which copies), then Final and GetResults; Abandon drops a digest
 // half-way. Lane threads are created once and live as long as the object.
 #include <QByteArray>
-#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -22,6 +22,10 @@
 #include "engine/DigrexList.h"
 #include "engine/HashList.h"
 #include "engine/HashTypes.h"
+#include "worker/AdaptiveMutex.h"
+
+// Files are read and digested in blocks of this size (256 KiB).
+inline constexpr uint32_t HashBlockSize = 262144;
 
 class TDigestLanes {
  public:
@@ -36,7 +40,6 @@ class TDigestLanes {
   // digests' own (MD2 takes 24 ms a block).
   static constexpr int MinRingDepth = 4;
   static constexpr double ReadAheadLimit = 0.1;
-  static constexpr uint32_t DefaultBlockSize = 262144;
 
   // The machine's core count, at least 1.
   static unsigned DefaultThreadCount();
@@ -49,8 +52,10 @@ class TDigestLanes {
   // The types of each lane for a digest of the given types over at most laneCount lanes.
   static std::vector<THashTypes> PlanLanes(THashTypes types, unsigned laneCount);
 
-  // threadCount 0 or 1: sequential on the calling thread.
-  explicit TDigestLanes(TDigrexList& list, unsigned threadCount = DefaultThreadCount());
+  // threadCount 0 or 1: sequential on the calling thread. blockSize: the blocks
+  // the caller reads, which the ring's depth and the choice of Init are worked out for.
+  explicit TDigestLanes(TDigrexList& list, unsigned threadCount = DefaultThreadCount(),
+                        uint32_t blockSize = HashBlockSize);
   ~TDigestLanes();
   TDigestLanes(const TDigestLanes&) = delete;
   TDigestLanes& operator=(const TDigestLanes&) = delete;
@@ -76,7 +81,9 @@ class TDigestLanes {
   bool Reserve(uint32_t blockSize, uint64_t totalBytes = UINT64_MAX);
   // Frees the block buffers after waiting for the lanes.
   void Release();
+  // The size of the buffers held (0: none), and of the blocks the caller reads.
   uint32_t BlockSize() const { return BlockSize_; }
+  uint32_t FullBlockSize() const { return FullBlock_; }
 
   // A free buffer of BlockSize() bytes for the next block; waits while the
   // ring is full. Rethrows a digester's failure.
@@ -98,7 +105,7 @@ class TDigestLanes {
     uint64_t Done = 0;  // blocks of the current digest this lane has finished
     std::exception_ptr Failure;
     int FailedType = 0;
-    std::condition_variable Cv;  // the lane waits here for blocks
+    TAdaptiveCondition Cv;  // the lane waits here for blocks
     std::thread Thread;
   };
 
@@ -106,11 +113,12 @@ class TDigestLanes {
   uint64_t MinDone() const;  // under Mutex_
   void WakeLanes();     // by the producer, or under Mutex_
   void WakeProducer();  // under Mutex_
-  void WaitProducer(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
-  void WaitIdle(std::unique_lock<std::mutex>& lock);
-  void ThrowFailure(std::unique_lock<std::mutex>& lock);
+  void WaitProducer(std::unique_lock<TAdaptiveMutex>& lock, const std::function<bool()>& ready);
+  void WaitIdle(std::unique_lock<TAdaptiveMutex>& lock);
+  void ThrowFailure(std::unique_lock<TAdaptiveMutex>& lock);
 
   TDigrexList& List_;
+  const uint32_t FullBlock_;
   std::vector<std::unique_ptr<TLane>> Lanes_;
   std::vector<THashTypes> Plan_;
   std::vector<std::unique_ptr<uint8_t[]>> Buffers_;
@@ -118,8 +126,8 @@ class TDigestLanes {
   uint32_t BlockSize_ = 0;
   size_t InFlight_ = 0;  // blocks in flight at most with the buffers reserved; under Mutex_
 
-  std::mutex Mutex_;  // adaptive: see MakeAdaptive
-  std::condition_variable ProducerCv_;  // the caller waits for free buffers or the end
+  TAdaptiveMutex Mutex_;
+  TAdaptiveCondition ProducerCv_;  // the caller waits for free buffers or the end
   size_t Active_ = 0;                   // lanes in use: indices below this
   uint64_t Submitted_ = 0;              // blocks of the current digest handed over
   bool ProducerWaiting_ = false;

@@ -1,43 +1,33 @@
 #include "worker/DigrexThread.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
-#include <QFile>
-#include <cerrno>
 #include <chrono>
 
 #include "i18n/ResourceStrings.h"
 
 namespace {
 
-class TFileHandle {
- public:
-  explicit TFileHandle(int handle) : Handle(handle) {}
-  ~TFileHandle() { ::close(Handle); }
-  TFileHandle(const TFileHandle&) = delete;
-  TFileHandle& operator=(const TFileHandle&) = delete;
-  const int Handle;
-};
-
 QString OpenErrorText(const QString& name) { return QStringLiteral("Unable to open file \"%1\"").arg(name); }
 
-// Reads exactly count bytes; a file that ends early (it shrank) is a read error.
-void ReadExactly(int handle, uint8_t* buffer, uint32_t count) {
-  uint32_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::read(handle, buffer + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw EReadError(QStringLiteral("Stream read error"));
-    done += static_cast<uint32_t>(n);
-  }
-}
+// A failure whose kind was named where it happened: a digester's, passed on by the reader.
+class TNamedError final : public Exception {
+ public:
+  TNamedError(QString kind, QString message) : Exception(std::move(message)), Kind_(std::move(kind)) {}
+  QString KindName() const override { return Kind_; }
+
+ private:
+  QString Kind_;
+};
 
 }  // namespace
 
-TDigrexThread::TDigrexThread(unsigned laneThreads) : Lanes(Digesters, laneThreads) {}
+TDigrexThread::TDigrexThread(unsigned laneThreads) : Reader(laneThreads, BufferSize) {
+  // Checked before every block, so a skip or a termination takes effect within one block read.
+  Reader.StopRequested = [this] { return Terminated() || SkipRequested; };
+  Reader.TakeBuffers = [this](uint32_t blockSize, uint64_t size) {
+    return TakeBuffers(blockSize, static_cast<int64_t>(size));
+  };
+}
 
 TDigrexThread::~TDigrexThread() {
   Terminate();
@@ -93,7 +83,7 @@ void TDigrexThread::Execute() {
     }
     if (!Terminated()) UpdateBusy(false, QString());
     // The block buffers are kept from one file to the next, not while idle.
-    Lanes.Release();
+    Reader.Release();
   }
 }
 
@@ -115,9 +105,10 @@ void TDigrexThread::ProcessFile(const QString& name) {
   try {
     record->ReadProperties();
     PostObject(weFileInfo, record);
-    HashFileContents(*record);
+    THashList digests;
+    HashFileContents(*record, digests);
     if (!Terminated() && !SkipRequested) {
-      Lanes.GetResults(record->Hashes);
+      record->Hashes = digests;
       PostObject(weFileFinished, record);
     }
   } catch (const Exception& error) {
@@ -129,49 +120,39 @@ void TDigrexThread::ProcessFile(const QString& name) {
   }
 }
 
-void TDigrexThread::HashFileContents(THashFile& record) {
-  // Non-blocking, so that a FIFO without a writer fails here instead of hanging.
-  const int handle = ::open(EncodePath(record.FileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (handle < 0) throw EFOpenError(OpenErrorText(record.FileName));
-  const TFileHandle file(handle);
-  struct stat info {};
-  if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) throw EFOpenError(OpenErrorText(record.FileName));
-  if (info.st_size > static_cast<off_t>(BufferSize)) ::posix_fadvise(handle, 0, 0, POSIX_FADV_SEQUENTIAL);
-  HashStream(handle, static_cast<int64_t>(info.st_size), record);
-}
-
-void TDigrexThread::HashStream(int handle, int64_t size, THashFile& record) {
+void TDigrexThread::HashFileContents(THashFile& record, THashList& digests) {
+  if (!Reader.Open(record.FileName).Ok()) throw EFOpenError(OpenErrorText(record.FileName));
   PostEvent(weProgress, 0);
-  Lanes.Init(SelectedTypes.load(), static_cast<uint64_t>(size));
-  // The size the file had when it was opened: a file that grows meanwhile is hashed up to it.
-  int64_t remaining = size;
-  if (remaining > 0) {
-    const int64_t total = remaining;
-    const auto capacity = static_cast<uint32_t>(std::min<int64_t>(BufferSize, remaining));
-    if (!TakeBuffers(capacity, total)) throw EOutOfMemory(QStringLiteral("Out of memory"));
-    try {
-      while (!Terminated() && !SkipRequested && remaining > 0) {
-        const auto n = static_cast<uint32_t>(std::min<int64_t>(capacity, remaining));
-        // Waits while the lanes still digest every buffer; check again before reading.
-        uint8_t* buffer = Lanes.NextBlock();
-        if (Terminated() || SkipRequested) break;
-        ReadExactly(handle, buffer, n);
-        Lanes.Submit(n);
-        remaining -= n;
-        BytesProcessed += n;
-        PostEvent(weProgress, static_cast<int64_t>(static_cast<double>(total - remaining) / static_cast<double>(total) * 100.0));
-        BlockDone(record, total - remaining);
-      }
-    } catch (...) {
-      Lanes.Abandon();
-      throw;
-    }
-    if (remaining > 0) Lanes.Abandon();
+  int64_t position = 0;
+  Reader.OnBlock = [&](uint64_t done, uint64_t size) {
+    BytesProcessed += static_cast<int64_t>(done) - position;
+    position = static_cast<int64_t>(done);
+    // A file that reports no size (those of /proc) has no percentage until its end.
+    if (size > 0)
+      PostEvent(weProgress, static_cast<int64_t>(static_cast<double>(done) / static_cast<double>(size) * 100.0));
+    BlockDone(record, position);
+  };
+  const TReadResult result = Reader.Read(SelectedTypes.load(), digests);
+  Reader.OnBlock = nullptr;
+  switch (result.Outcome) {
+    case TReadOutcome::Done:
+      PostEvent(weProgress, 100);
+      return;
+    case TReadOutcome::Stopped:
+      return;
+    case TReadOutcome::ReadFailed:
+    case TReadOutcome::Shrank:
+      throw EReadError(QStringLiteral("Stream read error"));
+    case TReadOutcome::OutOfMemory:
+      throw EOutOfMemory(QStringLiteral("Out of memory"));
+    case TReadOutcome::DigesterFailed:
+      throw TNamedError(result.ErrorKind, result.ErrorText);
+    case TReadOutcome::OpenFailed:
+    case TReadOutcome::IsFolder:
+    case TReadOutcome::NotRegularFile:
+      break;
   }
-  if (!Terminated() && !SkipRequested) {
-    Lanes.Final();
-    PostEvent(weProgress, 100);
-  }
+  throw EFOpenError(OpenErrorText(record.FileName));
 }
 
 void TDigrexThread::ReportError(const Exception& error, THashFile& record) {
@@ -201,7 +182,7 @@ void TDigrexThread::PostObject(TWorkerEventCode code, std::unique_ptr<TStringObj
 }
 
 bool TDigrexThread::TakeBuffers(uint32_t blockSize, int64_t fileSize) {
-  return Lanes.Reserve(blockSize, static_cast<uint64_t>(fileSize));
+  return Reader.Reserve(blockSize, static_cast<uint64_t>(fileSize));
 }
 
 void TDigrexThread::BlockDone(const THashFile&, int64_t) {}

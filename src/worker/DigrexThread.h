@@ -1,7 +1,7 @@
 #pragma once
 // The worker thread: takes file names from a TFileQueue, hashes each file
-// once in blocks with the selected digests, and reports every stage to its
-// receiver as a TWorkerEvent (WorkerEvent.h).
+// through a TFileReader with the selected digests, and reports every stage to
+// its receiver as a TWorkerEvent (WorkerEvent.h).
 //
 // Lifetime: the owner creates the thread, sets FileQueue, the receiver and
 // SelectedTypes, then calls Start. To end it, DetachWindow (no further events)
@@ -17,11 +17,12 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/DigrexList.h"
 #include "engine/HashFile.h"
+#include "engine/HashList.h"
 #include "util/Exception.h"
 #include "worker/DigestLanes.h"
 #include "worker/FileQueue.h"
+#include "worker/FileReader.h"
 #include "worker/WorkerEvent.h"
 
 class QObject;
@@ -58,12 +59,11 @@ class TDigrexThread {
   // No event is posted once this returns.
   void DetachWindow() { SetWindow(nullptr); }
 
-  TDigrexList Digesters;
   // Written by the main thread at any time, read by the worker at the start of each file.
   std::atomic<THashTypes> SelectedTypes{0};
   // Not owned; set before Start.
   TFileQueue* FileQueue = nullptr;
-  const uint32_t BufferSize = 262144;
+  static constexpr uint32_t BufferSize = HashBlockSize;
   // Bytes read and handed to the digesters since the thread was created.
   std::atomic<int64_t> BytesProcessed{0};
   std::atomic<bool> SkipRequested{false};
@@ -76,8 +76,8 @@ class TDigrexThread {
   virtual void Execute();
   void UpdateBusy(bool busy, const QString& name);
   void ProcessFile(const QString& name);
-  void HashFileContents(THashFile& record);
-  void HashStream(int handle, int64_t size, THashFile& record);
+  // The digests of the record's file; nothing when a skip or termination cut it short.
+  void HashFileContents(THashFile& record, THashList& digests);
   void ReportError(const Exception& error, THashFile& record);
   void PostEvent(TWorkerEventCode code, int64_t number);
   void PostObject(TWorkerEventCode code, const THashFilePtr& record);
@@ -88,7 +88,7 @@ class TDigrexThread {
   // Called on the worker thread after each block is handed over and reported.
   virtual void BlockDone(const THashFile& record, int64_t position);
 
-  TDigestLanes Lanes;
+  TFileReader Reader;
 
  private:
   void Sleep(int milliseconds);

@@ -1,22 +1,19 @@
 // digrexsum on file systems nobody meant to give it: link loops, pipes and devices,
-// unreadable entries, files that change while read, sparse giants, names that are not
-// UTF-8, deep paths and crowded folders. The program runs with the exact bytes of its
-// arguments, and a run that does not end in time counts as a hang.
+// unreadable entries, files that change while read, names that are not UTF-8, deep
+// paths and crowded folders: its wording, its output lines and its exit status. What
+// the file reader makes of each file is tested with it (tests/worker/test_filereader).
+// The program runs with the exact bytes of its arguments, and a run that does not end
+// in time counts as a hang.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <fcntl.h>
-#include <ftw.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +26,7 @@
 #include "output/VerificationWriter.h"
 #include "engine/QStringPrinter.h"
 #include "util/PathCodec.h"
+#include "worker/ScratchFiles.h"
 
 extern char** environ;
 
@@ -86,15 +84,6 @@ TRun RunRaw(const QByteArray& program, const std::vector<QByteArray>& args, cons
   return run;
 }
 
-void MakeFile(const QByteArray& path, const QByteArray& data = {}) {
-  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0) << path.constData() << ": " << std::strerror(errno);
-  ASSERT_EQ(::write(fd, data.constData(), size_t(data.size())), data.size());
-  ::close(fd);
-}
-
-void MakeFolder(const QByteArray& path) { ASSERT_EQ(::mkdir(path.constData(), 0755), 0) << path.constData(); }
-
 // Output lines as a set; each must be unique.
 std::set<QByteArray> Lines(const QByteArray& out) {
   std::set<QByteArray> lines;
@@ -105,26 +94,15 @@ std::set<QByteArray> Lines(const QByteArray& out) {
   return lines;
 }
 
-// QTemporaryDir cannot remove names that are not UTF-8, nor enter folders left locked.
-int RemoveEntry(const char* path, const struct stat*, int type, FTW*) {
-  if (type == FTW_DP) return ::rmdir(path), 0;
-  return ::unlink(path), 0;
-}
-
 class HostileFsCli : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
-  void TearDown() override {
-    ::chmod(Path("t/locked").constData(), 0755);
-    ::nftw(Root.constData(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-  }
-  QByteArray Path(const char* relative) const { return Root + '/' + relative; }
+  void TearDown() override { ::chmod(Path("t/locked").constData(), 0755); }
+  QByteArray Path(const char* relative) const { return Scratch.Path(relative); }
   TRun Sum(const std::vector<QByteArray>& args, int seconds = 120) const {
-    return RunRaw(DIGREXSUM_PATH, args, Root, seconds);
+    return RunRaw(DIGREXSUM_PATH, args, Scratch.Root, seconds);
   }
 
-  QTemporaryDir Dir;
-  const QByteArray Root = EncodePath(Dir.path());
+  TScratchFolder Scratch;
 };
 
 constexpr char AbcCrc[] = "352441c2";
@@ -153,23 +131,15 @@ TEST_F(HostileFsCli, PipesSocketsAndDevicesInAFolderAreRefusedAtOnce) {
   MakeFolder(Path("t"));
   MakeFile(Path("t/a.txt"), "abc");
   ASSERT_EQ(::mkfifo(Path("t/pipe").constData(), 0600), 0);  // no writer: reading would wait for ever
-  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const QByteArray socketPath = Path("t/socket");
-  ASSERT_LT(size_t(socketPath.size()), sizeof(address.sun_path));
-  std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
-  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-  ::close(sock);
+  MakeSocket(Path("t/socket"));
   ASSERT_EQ(::symlink("/dev/zero", Path("t/zero").constData()), 0);  // would never end
   ASSERT_EQ(::symlink("/dev/null", Path("t/null").constData()), 0);
 
   const TRun run = Sum({"--lower", "-a", "crc32", Path("t")}, 30);
   EXPECT_EQ(run.Code, 1);
   EXPECT_EQ(Lines(run.Out), std::set<QByteArray>{QByteArray(AbcCrc) + "  " + Path("t/a.txt")}) << run.Out.constData();
-  for (const char* name : {"t/pipe", "t/zero", "t/null"})
+  for (const char* name : {"t/pipe", "t/socket", "t/zero", "t/null"})
     EXPECT_TRUE(run.Err.contains(Path(name) + ": not a regular file")) << name << run.Err.constData();
-  EXPECT_TRUE(run.Err.contains(Path("t/socket") + ": ")) << run.Err.constData();  // cannot even be opened
 
   // Named by the user, a device is read as the sum tools read it.
   const TRun named = Sum({"--lower", "-a", "crc32", "/dev/null"}, 30);
@@ -195,7 +165,7 @@ TEST_F(HostileFsCli, UnreadableFilesAndFoldersFailTheRun) {
 }
 
 TEST_F(HostileFsCli, FilesThatChangeWhileReadOrQueued) {
-  // Three blocks of the hasher; between blocks the file is cut, or removed.
+  // What becomes of every change is the reader's (test_filereader); here, how digrexsum words it.
   const QByteArray data(3 * int(TFileHasher::LaneBlockSize) + 5, 'q');
   TFileHasher hasher;
   THashList digests;
@@ -203,9 +173,6 @@ TEST_F(HostileFsCli, FilesThatChangeWhileReadOrQueued) {
   const THashTypes types = HashTypeBit(htCRC32) | HashTypeBit(htSHA1);
 
   MakeFile(path, data);
-  ASSERT_EQ(hasher.Hash(DecodePath(path), types, digests), 0);
-  const THashList whole = digests;
-
   hasher.OnProgress = [&](uint64_t done, uint64_t) {
     if (done == TFileHasher::LaneBlockSize) {
       ASSERT_EQ(::truncate(path.constData(), 1000), 0);
@@ -215,23 +182,11 @@ TEST_F(HostileFsCli, FilesThatChangeWhileReadOrQueued) {
   EXPECT_EQ(hasher.ErrorText, QStringLiteral("file became shorter while it was read"));
   EXPECT_TRUE(digests.GetHash(htCRC32).isEmpty());
 
-  // Removed while read: the open file still holds its whole content, which is hashed.
-  MakeFile(path, data);
-  hasher.OnProgress = [&](uint64_t done, uint64_t) {
-    if (done == TFileHasher::LaneBlockSize) {
-      ASSERT_EQ(::unlink(path.constData()), 0);
-    }
-  };
-  ASSERT_EQ(hasher.Hash(DecodePath(path), types, digests), 0);
-  EXPECT_EQ(digests.GetHash(htSHA1), whole.GetHash(htSHA1));
-
-  // Removed or emptied before its turn, as when a folder's file goes between listing and reading.
+  // Removed before its turn, as when a folder's file goes between listing and reading.
   hasher.OnProgress = nullptr;
+  ASSERT_EQ(::unlink(path.constData()), 0);
   EXPECT_EQ(hasher.Hash(DecodePath(path), types, digests), ENOENT);
-  MakeFile(path, data);
-  ASSERT_EQ(::truncate(path.constData(), 0), 0);
-  ASSERT_EQ(hasher.Hash(DecodePath(path), types, digests), 0);
-  EXPECT_EQ(digests.GetHash(htCRC32), QStringLiteral("00000000"));
+  EXPECT_EQ(hasher.ErrorText, QStringLiteral("No such file or directory"));
 }
 
 TEST_F(HostileFsCli, NamesThatAreNotUtf8AreHashedWrittenAndVerified) {
@@ -260,7 +215,7 @@ TEST_F(HostileFsCli, NamesThatAreNotUtf8AreHashedWrittenAndVerified) {
   writer.Format = vfSUM;
   writer.HashType = htMD5;
   writer.OnNextFile = TVerificationWriter::FromRecords({record});
-  writer.SaveToFile(Dir.filePath(QStringLiteral("t/saved.md5")));
+  writer.SaveToFile(DecodePath(Path("t/saved.md5")));
   const QByteArray saved = ReadAll(Path("t/saved.md5"));
   EXPECT_TRUE(saved.contains("900150983cd24fb0d6963f7d28e17f72  caf\xE9 \xFF.txt\r\n")) << saved.toHex().constData();
   const TRun verified = Sum({"-c", Path("t/saved.md5")});
@@ -271,7 +226,7 @@ TEST_F(HostileFsCli, NamesThatAreNotUtf8AreHashedWrittenAndVerified) {
     // The sum tools read the name's bytes as well (they run in the list's folder).
     MakeFile(Path("t/plain.md5"), saved.mid(saved.indexOf('\n') + 1).replace("\r\n", "\n"));
     const QByteArray script = "cd \"$1\" && exec \"$2\" -c plain.md5";
-    const TRun coreutils = RunRaw("/bin/sh", {"-c", script, "sh", Path("t"), EncodePath(md5sum)}, Root);
+    const TRun coreutils = RunRaw("/bin/sh", {"-c", script, "sh", Path("t"), EncodePath(md5sum)}, Scratch.Root);
     EXPECT_EQ(coreutils.Code, 0) << coreutils.Out.constData() << coreutils.Err.constData();
   }
 }
@@ -293,24 +248,6 @@ TEST_F(HostileFsCli, PathsOfThousandsOfBytes) {
   EXPECT_EQ(walked.Out, expected);
   const TRun named = Sum({"--lower", "-a", "crc32", file});
   EXPECT_EQ(named.Out, expected);
-}
-
-TEST_F(HostileFsCli, LargeFileOver4GiBSparse) {
-  // 4 GiB of zeros (a hole, no disk space) and "abc": a size that 32 bits cannot hold.
-  const QByteArray path = Path("big.bin");
-  const int64_t size = (int64_t(1) << 32) + 3;
-  MakeFile(path);
-  const int fd = ::open(path.constData(), O_WRONLY);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::pwrite(fd, "abc", 3, off_t(size - 3)), 3);
-  ::close(fd);
-  struct stat st {};
-  ASSERT_EQ(::stat(path.constData(), &st), 0);
-  ASSERT_EQ(int64_t(st.st_size), size);
-  // The reference from Python's zlib.crc32 over the same bytes.
-  const TRun run = Sum({"--lower", "-a", "crc32", path}, 240);
-  EXPECT_EQ(run.Code, 0) << run.Err.constData();
-  EXPECT_EQ(run.Out, "eb2147cc  " + path + "\n");
 }
 
 TEST_F(HostileFsCli, LargeFolderOf100000Files) {

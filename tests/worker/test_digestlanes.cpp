@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32_t Block = TDigestLanes::DefaultBlockSize;
+constexpr uint32_t Block = HashBlockSize;
 
 void ExpectSame(const THashList& actual, const THashList& expected) {
   ASSERT_EQ(actual.Types, expected.Types);

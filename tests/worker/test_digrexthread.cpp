@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int64_t Block = 262144;
+constexpr int64_t Block = TDigrexThread::BufferSize;
 
 struct TRecorded {
   TWorkerEventCode Code;
@@ -295,6 +295,19 @@ TEST_P(DigrexThreadTest, FileThatGrowsIsHashedToItsSizeWhenOpened) {
   EXPECT_EQ(Events(), (Lines{"begin", "busy", "started a", "info a", "progress 0", "progress 99", "progress 100",
                              "progress 100", "finished a", "idle"}));
   ExpectHashes(Recorder.Record("a"), a, AllHashTypes());
+}
+
+TEST_P(DigrexThreadTest, FileThatReportsNoSizeIsReadToItsEnd) {
+  // Files of /proc have content but report size 0: no percentage until the end.
+  QFile file(QStringLiteral("/proc/version"));
+  const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  if (content.isEmpty()) GTEST_SKIP() << "no /proc here";
+  Queue.Push(file.fileName());
+  RunUntil(weIdle);
+  EXPECT_EQ(Events(), (Lines{"begin", "busy", "started version", "info version", "progress 0", "progress 100",
+                             "finished version", "idle"}));
+  ExpectHashes(Recorder.Record("version"), content, AllHashTypes());
+  EXPECT_EQ(Worker->BytesProcessed, content.size());
 }
 
 TEST_P(DigrexThreadTest, NoMemoryForTheBuffer) {

@@ -1,0 +1,175 @@
+#include "worker/FileReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "util/Exception.h"
+#include "util/PathCodec.h"
+
+namespace {
+
+TReadResult Failure(TReadOutcome outcome, int error = 0) {
+  TReadResult result;
+  result.Outcome = outcome;
+  result.SystemError = error;
+  if (error != 0) result.ErrorText = QString::fromLocal8Bit(std::strerror(error));
+  return result;
+}
+
+TReadResult DigesterFailure(const QString& kind, const QString& message) {
+  TReadResult result = Failure(TReadOutcome::DigesterFailed);
+  result.ErrorKind = kind;
+  result.ErrorText = message;
+  return result;
+}
+
+// An entry that exists but is neither a regular file nor a folder.
+bool IsSpecialEntry(const QByteArray& path) {
+  struct stat info {};
+  return ::stat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+TFileReader::TFileReader(unsigned laneThreads, uint32_t blockSize) : Lanes_(List_, laneThreads, blockSize) {}
+
+TFileReader::~TFileReader() { Close(); }
+
+TReadResult TFileReader::Open(const QString& path) { return OpenHandle(path, true); }
+
+TReadResult TFileReader::OpenAny(const QString& path) { return OpenHandle(path, false); }
+
+TReadResult TFileReader::OpenStandardInput() {
+  Close();
+  return Adopt(STDIN_FILENO, false, false);
+}
+
+TReadResult TFileReader::OpenHandle(const QString& path, bool regularOnly) {
+  Close();
+  const QByteArray name = EncodePath(path);
+  // Non-blocking where only regular files count, so that a FIFO without a
+  // writer fails here instead of hanging (reads of regular files never block).
+  const int handle = ::open(name.constData(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+  if (handle < 0) {
+    const int error = errno;
+    // A socket cannot be opened at all; it is refused as what it is, as a FIFO is.
+    if (regularOnly && IsSpecialEntry(name)) return Failure(TReadOutcome::NotRegularFile);
+    return Failure(TReadOutcome::OpenFailed, error);
+  }
+  return Adopt(handle, true, regularOnly);
+}
+
+TReadResult TFileReader::Adopt(int handle, bool owned, bool regularOnly) {
+  Handle_ = handle;
+  Owned_ = owned;
+  struct stat info {};
+  TReadResult result;
+  if (::fstat(handle, &info) != 0) result = Failure(TReadOutcome::OpenFailed, errno);
+  else if (S_ISDIR(info.st_mode)) result = Failure(TReadOutcome::IsFolder, EISDIR);
+  else if (regularOnly && !S_ISREG(info.st_mode)) result = Failure(TReadOutcome::NotRegularFile);
+  if (!result.Ok()) {
+    Close();
+    return result;
+  }
+  Regular_ = S_ISREG(info.st_mode);
+  End_ = Regular_ ? static_cast<uint64_t>(info.st_size) : 0;
+  // Standard input may be a file that was read part-way already.
+  const off_t position = owned || !Regular_ ? 0 : ::lseek(handle, 0, SEEK_CUR);
+  Size_ = End_ - std::min<uint64_t>(End_, static_cast<uint64_t>(std::max<off_t>(position, 0)));
+  if (Size_ > BlockSize()) ::posix_fadvise(handle, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return result;
+}
+
+void TFileReader::Close() {
+  if (Handle_ >= 0 && Owned_) ::close(Handle_);
+  Handle_ = -1;
+  Owned_ = false;
+  Regular_ = false;
+  Size_ = End_ = 0;
+}
+
+TReadResult TFileReader::Hash(const QString& path, THashTypes types, THashList& digests) {
+  const TReadResult opened = Open(path);
+  if (!opened.Ok()) {
+    digests.Clear();
+    return opened;
+  }
+  return Read(types, digests);
+}
+
+TReadResult TFileReader::Read(THashTypes types, THashList& digests) {
+  digests.Clear();
+  if (!IsOpen()) return Failure(TReadOutcome::OpenFailed, EBADF);
+  uint64_t done = 0;
+  TReadResult result;
+  try {
+    result = ReadBlocks(types, done);
+  } catch (const Exception& error) {
+    result = DigesterFailure(error.KindName(), error.Message());
+  } catch (const std::bad_alloc&) {
+    result = Failure(TReadOutcome::OutOfMemory, ENOMEM);
+  } catch (const std::exception& error) {
+    result = DigesterFailure(QStringLiteral("Exception"), QString::fromLocal8Bit(error.what()));
+  }
+  result.Bytes = done;
+  if (result.Ok()) Lanes_.GetResults(digests);
+  else Lanes_.Abandon();
+  Close();
+  return result;
+}
+
+TReadResult TFileReader::ReadBlocks(THashTypes types, uint64_t& done) {
+  // A regular file is read up to its size when opened, unless it reports none;
+  // anything else to its end.
+  const bool sized = Regular_ && Size_ > 0;
+  const uint64_t expected = Regular_ ? Size_ : UINT64_MAX;
+  Lanes_.Init(types, expected);
+  const uint32_t capacity = sized ? static_cast<uint32_t>(std::min<uint64_t>(BlockSize(), Size_)) : BlockSize();
+  if (!(TakeBuffers ? TakeBuffers(capacity, expected) : Reserve(capacity, expected)))
+    return Failure(TReadOutcome::OutOfMemory, ENOMEM);
+  while (!sized || done < Size_) {
+    if (Stopping()) return Failure(TReadOutcome::Stopped);
+    uint8_t* block = Lanes_.NextBlock();
+    // The wait for a free buffer may have been long.
+    if (Stopping()) return Failure(TReadOutcome::Stopped);
+    const auto wanted = sized ? static_cast<uint32_t>(std::min<uint64_t>(capacity, Size_ - done)) : capacity;
+    const int64_t count = Fill(block, wanted);
+    if (count < 0) return Failure(TReadOutcome::ReadFailed, errno);
+    if (count < wanted && sized && Shrunk()) return Failure(TReadOutcome::Shrank);
+    if (count > 0) {
+      Lanes_.Submit(static_cast<uint32_t>(count));
+      done += static_cast<uint64_t>(count);
+      if (OnBlock) OnBlock(done, Size_);
+    }
+    // Short of what was asked: the end, or content that falls short of the size it claims.
+    if (count < wanted) break;
+  }
+  if (Stopping()) return Failure(TReadOutcome::Stopped);
+  Lanes_.Final();
+  return {};
+}
+
+int64_t TFileReader::Fill(uint8_t* buffer, uint32_t count) {
+  uint32_t filled = 0;
+  while (filled < count) {
+    const ssize_t n = ::read(Handle_, buffer + filled, count - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    filled += static_cast<uint32_t>(n);
+  }
+  return filled;
+}
+
+bool TFileReader::Shrunk() const {
+  // Files of /sys claim a size their content never reaches; what counts is
+  // whether the file itself became shorter.
+  struct stat info {};
+  return ::fstat(Handle_, &info) == 0 && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) < End_;
+}

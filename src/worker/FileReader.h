@@ -1,0 +1,123 @@
+#pragma once
+// Hashes one file: opens it, reads it once in blocks through the digest lanes
+// (the next block is read while the lanes digest the last ones), and gives its
+// digests or says what went wrong. The window's worker and digrexsum both
+// hash through it, so a file gives the same outcome in each; they only word
+// the failures their own way.
+//
+//   TFileReader reader;
+//   TReadResult result = reader.Hash(path, types, digests);
+//   if (!result.Ok()) ... result.Outcome, result.ErrorText
+//
+// or Open, then Read, to act between the two (the worker reports the opened
+// file before it reads). The rules for files that are not as they seem:
+//  - Open takes regular files only, and never waits: a folder, FIFO, socket or
+//    device fails at once. OpenAny (what a user names on digrexsum's command
+//    line, as the sum tools read it) and OpenStandardInput also take pipes and
+//    devices, which are read to their end, and may wait for a writer.
+//  - A file is read up to the size it had when opened: one that grows
+//    meanwhile is hashed as it was then. One that reports size 0 (those of
+//    /proc) is read to its end, since the size tells nothing of its content.
+//  - A file that ends before that size fails with Shrank if it is now
+//    shorter: the digest would be of no state the file was ever in. One that
+//    ends early but still claims its size (those of /sys) is hashed as read.
+//  - A file of one block that is cheap to digest is digested on the calling
+//    thread: handing it to the lanes would cost more than it saves (see
+//    TDigestLanes::Init).
+// The hooks run on the calling thread: StopRequested before each block (and
+// before the digests are finished), OnBlock after each block.
+//
+// Buffers, digesters and lane threads live as long as the object, so a run
+// over thousands of files pays for them once; Release frees the buffers.
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "engine/DigrexList.h"
+#include "engine/HashList.h"
+#include "engine/HashTypes.h"
+#include "worker/DigestLanes.h"
+
+enum class TReadOutcome {
+  Done,            // the digests are in
+  Stopped,         // StopRequested said so; no digests
+  OpenFailed,      // the system refused to open it (missing, access denied, link loop...)
+  IsFolder,        // a folder, which has no content to hash
+  NotRegularFile,  // a FIFO, socket or device, refused by Open without reading
+  ReadFailed,      // the system failed a read
+  Shrank,          // it became shorter than its size when opened, while it was read
+  OutOfMemory,     // no memory for the block buffers
+  DigesterFailed,  // a digester failed: ErrorKind and ErrorText are its error's
+};
+
+struct TReadResult {
+  TReadOutcome Outcome = TReadOutcome::Done;
+  // The system's error number and its text (strerror) for OpenFailed, IsFolder,
+  // ReadFailed and OutOfMemory; for DigesterFailed the error's kind name
+  // ("EDigrexError") and message. Empty for the other outcomes.
+  int SystemError = 0;
+  QString ErrorKind;
+  QString ErrorText;
+  // Bytes read and handed to the digests.
+  uint64_t Bytes = 0;
+
+  bool Ok() const { return Outcome == TReadOutcome::Done; }
+};
+
+class TFileReader {
+ public:
+  // laneThreads: threads that share the digests of each block; 1 digests on the calling thread alone.
+  explicit TFileReader(unsigned laneThreads = TDigestLanes::DefaultThreadCount(), uint32_t blockSize = HashBlockSize);
+  ~TFileReader();
+  TFileReader(const TFileReader&) = delete;
+  TFileReader& operator=(const TFileReader&) = delete;
+
+  // Opens path for hashing: regular files only, without waiting. Closes a file still open.
+  TReadResult Open(const QString& path);
+  // Opens path as Open does, but a pipe or device is taken too, opened as it is.
+  TReadResult OpenAny(const QString& path);
+  // Takes standard input (left open afterwards).
+  TReadResult OpenStandardInput();
+  bool IsOpen() const { return Handle_ >= 0; }
+  // The size when opened; 0 for a pipe or device, and for a file that reports none.
+  uint64_t Size() const { return Size_; }
+  // Reads the open file through the digests of types and closes it. Done: digests
+  // holds them; otherwise digests is empty. Nothing open: OpenFailed (EBADF).
+  TReadResult Read(THashTypes types, THashList& digests);
+  // Open, then Read.
+  TReadResult Hash(const QString& path, THashTypes types, THashList& digests);
+  void Close();
+
+  // Frees the block buffers, kept from one file to the next.
+  void Release() { Lanes_.Release(); }
+  // Takes the block buffers of the read in progress; what TakeBuffers calls by default.
+  bool Reserve(uint32_t blockSize, uint64_t size) { return Lanes_.Reserve(blockSize, size); }
+  uint32_t BlockSize() const { return Lanes_.FullBlockSize(); }
+  const TDigestLanes& Lanes() const { return Lanes_; }
+
+  // True abandons the file (skip, cancel). Unset: never.
+  std::function<bool()> StopRequested;
+  // After each block is handed to the digests: bytes read so far, and Size().
+  std::function<void(uint64_t done, uint64_t size)> OnBlock;
+  // Takes the block buffers for blocks of blockSize of a file of size bytes
+  // (0: unknown). Unset: Reserve. False ends the read with OutOfMemory.
+  std::function<bool(uint32_t blockSize, uint64_t size)> TakeBuffers;
+
+ private:
+  TReadResult OpenHandle(const QString& path, bool regularOnly);
+  TReadResult Adopt(int handle, bool owned, bool regularOnly);
+  TReadResult ReadBlocks(THashTypes types, uint64_t& done);
+  // Fills up to count bytes; fewer only at the end of the file. -1: the system failed (errno).
+  int64_t Fill(uint8_t* buffer, uint32_t count);
+  // The open regular file is now shorter than when it was opened.
+  bool Shrunk() const;
+  bool Stopping() const { return StopRequested && StopRequested(); }
+
+  TDigrexList List_;
+  TDigestLanes Lanes_;
+  int Handle_ = -1;
+  bool Owned_ = false;    // closed by Close (standard input is not)
+  bool Regular_ = false;  // read up to Size_; otherwise to its end
+  uint64_t Size_ = 0;
+  uint64_t End_ = 0;  // the regular file's size when opened (Size_ plus where reading starts)
+};
