@@ -1,0 +1,142 @@
+#include "worker/FolderWalker.h"
+
+#include <sys/stat.h>
+
+#include <QMetaObject>
+
+#include "util/FolderWalk.h"
+#include "util/PathCodec.h"
+
+TPathKind ClassifyPath(const QString& path) {
+  // The path's own bytes: a name that is not UTF-8 is still found (PathCodec.h).
+  struct stat info {};
+  if (path.isEmpty() || ::stat(EncodePath(path).constData(), &info) != 0) return TPathKind::Missing;
+  if (S_ISREG(info.st_mode)) return TPathKind::File;
+  if (S_ISDIR(info.st_mode)) return TPathKind::Folder;
+  return TPathKind::Missing;
+}
+
+TFolderWalker::TFolderWalker(QObject* parent) : QObject(parent), Thread_([this] { Run(); }) {}
+
+TFolderWalker::~TFolderWalker() {
+  {
+    std::lock_guard<std::mutex> lock(Lock_);
+    Stop_ = true;
+    ++Generation_;
+  }
+  Signal_.notify_all();
+  Thread_.join();
+}
+
+void TFolderWalker::Add(const QString& path) {
+  ++Outstanding_;
+  {
+    std::lock_guard<std::mutex> lock(Lock_);
+    Jobs_.push_back({path, Generation_.load()});
+  }
+  Signal_.notify_all();
+}
+
+void TFolderWalker::Cancel() {
+  {
+    std::lock_guard<std::mutex> lock(Lock_);
+    Jobs_.clear();
+    ++Generation_;
+  }
+  Signal_.notify_all();
+  Outstanding_ = 0;
+}
+
+bool TFolderWalker::Cancelled(uint64_t generation) const { return Generation_.load() != generation; }
+
+void TFolderWalker::Run() {
+  TBatch batch;
+  uint64_t generation = 0;  // of the paths in batch
+  for (;;) {
+    TJob job;
+    {
+      std::unique_lock<std::mutex> lock(Lock_);
+      if (Jobs_.empty() && !batch.Empty()) {
+        // Nothing more to walk for now: what was gathered goes to the receiver.
+        lock.unlock();
+        HandOver(batch, generation);
+        continue;
+      }
+      Signal_.wait(lock, [this] { return Stop_ || !Jobs_.empty(); });
+      if (Stop_) return;
+      job = std::move(Jobs_.front());
+      Jobs_.pop_front();
+    }
+    if (job.Generation != generation) {
+      batch = TBatch();  // what is left of cancelled paths
+      generation = job.Generation;
+    }
+    RunJob(job, batch);
+  }
+}
+
+void TFolderWalker::RunJob(const TJob& job, TBatch& batch) {
+  const auto append = [&](const QString& file) {
+    if (batch.Files.isEmpty()) batch.Since = std::chrono::steady_clock::now();
+    batch.Files.append(file);
+  };
+  switch (ClassifyPath(job.Path)) {
+    case TPathKind::File:
+      append(job.Path);
+      break;
+    case TPathKind::Missing:
+      batch.Missing = job.Path;
+      ++batch.Completed;
+      HandOver(batch, job.Generation);  // the next path's files come after the message
+      return;
+    case TPathKind::Folder:
+      WalkFolder(
+          job.Path,
+          [&](const QString& file) {
+            append(file);
+            if (batch.Files.size() >= BatchSize || (Due(batch) && !Busy())) HandOver(batch, job.Generation);
+          },
+          {}, [&] { return Cancelled(job.Generation); });
+      break;
+  }
+  ++batch.Completed;
+}
+
+bool TFolderWalker::Due(const TBatch& batch) {
+  return std::chrono::steady_clock::now() - batch.Since >= std::chrono::milliseconds(FlushIntervalMs);
+}
+
+bool TFolderWalker::Busy() const {
+  std::lock_guard<std::mutex> lock(Lock_);
+  return InFlight_;
+}
+
+bool TFolderWalker::HandOver(TBatch& batch, uint64_t generation) {
+  TBatch sent = std::move(batch);
+  batch = TBatch();
+  {
+    std::unique_lock<std::mutex> lock(Lock_);
+    Signal_.wait(lock, [&] { return !InFlight_ || Cancelled(generation); });
+    if (Cancelled(generation)) return false;
+    InFlight_ = true;
+  }
+  QMetaObject::invokeMethod(
+      this, [this, sent = std::move(sent), generation] { Receive(sent, generation); }, Qt::QueuedConnection);
+  return true;
+}
+
+void TFolderWalker::Receive(const TBatch& batch, uint64_t generation) {
+  // A slot may cancel, or add new paths, at any point: each step asks again.
+  if (!Cancelled(generation) && !batch.Files.isEmpty()) emit FilesFound(batch.Files);
+  if (!Cancelled(generation) && batch.Missing) emit NotFound(*batch.Missing);
+  if (!Cancelled(generation) && batch.Completed > 0) {
+    Outstanding_ -= batch.Completed;
+    if (Outstanding_ == 0) emit Finished();
+  }
+  // Released only now, so that whatever the slots posted runs before the next batch.
+  {
+    std::lock_guard<std::mutex> lock(Lock_);
+    InFlight_ = false;
+  }
+  Signal_.notify_all();
+}
