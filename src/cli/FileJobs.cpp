@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/FileHasher.h"
+#include "engine/Digrex.h"
 #include "cli/ProgressLine.h"
 
 namespace {
@@ -20,6 +21,13 @@ void RunJob(TFileHasher& hasher, TFileJob& job) {
     job.Error = hasher.Hash(job.Paths[i], job.Types, job.Digests, job.RegularOnly);
     job.ErrorText = hasher.ErrorText;
     if (job.Error != ENOENT) break;
+  }
+  job.OtherForms.clear();
+  if (job.Error != 0) return;
+  for (THashType t : HashTypesIn(job.Types)) {
+    const TDigrex* digester = hasher.Digesters().Digester(t);
+    const QString other = digester->OtherFormText();
+    if (!other.isEmpty()) job.OtherForms.push_back({t, digester->OtherFormName(), other});
   }
 }
 

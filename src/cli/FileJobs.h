@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/HashList.h"
 #include "engine/HashTypes.h"
@@ -25,6 +26,14 @@ struct TFileJob {
   QString ErrorText;
   qsizetype PathIndex = 0;  // the path read, or the last one tried
   THashList Digests;
+  // The digests in another form that other tools write for the same data
+  // (ED2K's empty last chunk), with that form's name; for the types that have one.
+  struct TOtherForm {
+    THashType Type = htNone;
+    QString Name;
+    QString Digest;
+  };
+  std::vector<TOtherForm> OtherForms;
 };
 
 class TFileJobs {

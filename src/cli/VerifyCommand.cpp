@@ -153,23 +153,29 @@ class TVerifyRun {
       return;
     }
     ++counts.Read;
-    THashType matched = htNone;
-    for (THashType t : HashTypesIn(entry.Candidates)) {
-      if (SameDigest(job.Digests.GetHash(t), entry.Digest)) {
-        matched = t;
-        break;
-      }
-    }
-    if (matched == htNone) {
+    const QString verdict = Verdict(entry, job);
+    if (verdict.isEmpty()) {
       ++Mismatched_;
       ++counts.Mismatched;
       Result(entry.Name, QStringLiteral("FAILED"), false);
       return;
     }
     ++Passed_;
-    // Where the digest's length left the type open, say which one it was.
-    const bool ambiguous = CountHashTypes(entry.Candidates) > 1;
-    Result(entry.Name, ambiguous ? QStringLiteral("OK (%1)").arg(HashTypeToName(matched)) : QStringLiteral("OK"), true);
+    Result(entry.Name, verdict, true);
+  }
+
+  // "OK", and which type matched where the digest's length left it open, or
+  // which form where the other one of a type matched; empty for no match.
+  static QString Verdict(const TChecksumEntry& entry, const TFileJob& job) {
+    for (THashType t : HashTypesIn(entry.Candidates)) {
+      if (!SameDigest(job.Digests.GetHash(t), entry.Digest)) continue;
+      if (CountHashTypes(entry.Candidates) == 1) return QStringLiteral("OK");
+      return QStringLiteral("OK (%1)").arg(HashTypeToName(t));
+    }
+    for (const TFileJob::TOtherForm& other : job.OtherForms)
+      if (HasHashType(entry.Candidates, other.Type) && SameDigest(other.Digest, entry.Digest))
+        return QStringLiteral("OK (%1, %2)").arg(HashTypeToName(other.Type), other.Name);
+    return {};
   }
 
   // "name: OK" as the sum tools print it: a name holding a line break is

@@ -36,6 +36,10 @@ struct TCheckCase {
 };
 
 TEST_F(CheckCases, FaultsAndCoreutilsConventions) {
+  // One ED2K chunk exactly: rhash and eMule add an empty last chunk, Digrex does not.
+  Write(QStringLiteral("chunk"), QByteArray(9728000, '\0'));
+  const QByteArray ed2kOwn = "d7def262a127cd79096a108e7a9fc138";  // the MD4 of the chunk
+  const QByteArray ed2kOther = "fc21d9af828f92a8df64beac3357425d";  // as rhash --ed2k gives it
   const TCheckCase cases[] = {
       // tag lines in the forms other tools write
       {"tag line after blanks", "  SHA256 (abc) = " + Sha256Abc + "\n", {}, "abc: OK\n", "1 OK, 0 failed, 0 missing, 0 unparsed", 0},
@@ -83,6 +87,15 @@ TEST_F(CheckCases, FaultsAndCoreutilsConventions) {
        "WARNING: 1 computed checksum did NOT match", 1, "sub/list"},
       {"as sha256sum sub/* > sub/list writes it", Sha256Abc + "  sub/x\n", {}, "sub/x: OK\n",
        "1 OK, 0 failed, 0 missing, 0 unparsed", 0, "sub/list"},
+      // ED2K lists of other tools
+      {"ED2K as rhash writes it", "ED2K (chunk) = " + ed2kOther + "\n", {}, "chunk: OK (ED2K, empty last chunk)\n",
+       "1 OK, 0 failed, 0 missing, 0 unparsed", 0},
+      {"ED2K as Digrex writes it", "ED2K (chunk) = " + ed2kOwn + "\n", {}, "chunk: OK\n",
+       "1 OK, 0 failed, 0 missing, 0 unparsed", 0},
+      {"rhash's .ed2k file", ed2kOther + "  chunk\n", {}, "chunk: OK (ED2K, empty last chunk)\n",
+       "1 OK, 0 failed, 0 missing, 0 unparsed", 0, "list.ed2k"},
+      {"the other form of no other type", "MD4 (chunk) = " + ed2kOther + "\n", {}, "chunk: FAILED\n",
+       "WARNING: 1 computed checksum did NOT match", 1},
   };
   for (const TCheckCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -1,0 +1,70 @@
+// digrexsum --help, its man page and its bash completion name the same options.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+#include "cli/CliOptions.h"
+#include "engine/QStringPrinter.h"
+
+namespace {
+
+QString ReadSource(const char* relative) {
+  QFile file(QStringLiteral(DIGREX_SOURCE_DIR "/") + QLatin1String(relative));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative;
+  return QString::fromUtf8(file.readAll());
+}
+
+// Every "-x" and "--name" in text.
+QSet<QString> OptionNames(const QString& text) {
+  static const QRegularExpression option(QStringLiteral("(?<![\\w-])(--?[a-z][a-z-]*)"));
+  QSet<QString> names;
+  for (const QRegularExpressionMatch& m : option.globalMatch(text)) names.insert(m.captured(1));
+  return names;
+}
+
+// The option column of --help: the start of each line that begins with blanks and "-",
+// up to the gap before the description.
+QSet<QString> HelpOptions() {
+  QSet<QString> names;
+  for (const QString& line : CliUsageText().split(u'\n')) {
+    if (!line.trimmed().startsWith(u'-')) continue;
+    const qsizetype start = line.indexOf(u'-');
+    const qsizetype gap = line.indexOf(QLatin1String("  "), start);
+    names.unite(OptionNames(line.mid(start, gap < 0 ? -1 : gap - start)));
+  }
+  return names;
+}
+
+// The tags of the man page's OPTIONS section: the line after each ".TP".
+QSet<QString> ManPageOptions() {
+  const QString page = ReadSource("data/man/digrexsum.1");
+  const qsizetype from = page.indexOf(QLatin1String("\n.SH OPTIONS"));
+  const qsizetype to = page.indexOf(QLatin1String("\n.SH "), from + 1);
+  EXPECT_GE(from, 0);
+  const QStringList lines = page.mid(from, to - from).split(u'\n');
+  QSet<QString> names;
+  for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+    if (lines[i] == QLatin1String(".TP")) names.unite(OptionNames(QString(lines[i + 1]).replace(QLatin1String("\\-"), QLatin1String("-"))));
+  return names;
+}
+
+QSet<QString> CompletionOptions() {
+  const QString script = ReadSource("data/completion/digrexsum");
+  static const QRegularExpression list(QStringLiteral("local options='([^']*)'"));
+  const QRegularExpressionMatch m = list.match(script);
+  EXPECT_TRUE(m.hasMatch());
+  return OptionNames(m.captured(1));
+}
+
+TEST(HelpMatchesDocs, ManPageAndCompletionNameTheOptionsOfHelp) {
+  const QSet<QString> help = HelpOptions();
+  EXPECT_TRUE(help.contains(QStringLiteral("--ignore-missing")) && help.contains(QStringLiteral("-j")))
+      << "the option column was read";
+  EXPECT_EQ(ManPageOptions(), help);
+  EXPECT_EQ(CompletionOptions(), help);
+}
+
+}  // namespace
