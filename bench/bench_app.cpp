@@ -125,6 +125,7 @@ struct TWindow {
 // Runs the event loop until the window has logged `files` files and says "Finished"
 // with nothing queued; returns the longest gap between two ticks of a 10 ms timer.
 double RunUntilFinished(TFormMain& form, int files, double& seconds, const std::function<void()>& start) {
+  const TStatusBar* statusBar = form.findChild<TStatusBar*>(QStringLiteral("StatusBar"));
   QElapsedTimer clock;
   qint64 last = 0;
   qint64 maxGap = 0;
@@ -140,8 +141,8 @@ double RunUntilFinished(TFormMain& form, int files, double& seconds, const std::
   QTimer check;
   check.setInterval(5);
   QObject::connect(&check, &QTimer::timeout, [&] {
-    if (form.FileLog.Count() >= files && SharedFileQueue.Count() == 0 && !form.Worker->Busy.load() &&
-        form.StatusBar->PanelText(5) == QStringLiteral("Finished")) {
+    if (form.FileLog().Count() >= files && SharedFileQueue.Count() == 0 && !form.WorkerBusy() &&
+        statusBar->PanelText(5) == QStringLiteral("Finished")) {
       loop.quit();
     }
   });

@@ -1,39 +1,26 @@
-// The main window's life cycle, the file queue side and the worker's events.
+// The main window's life cycle and the routing of window events.
 #include "app/FormMain.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDropEvent>
 #include <QLayout>
-#include <QLineEdit>
-#include <QListView>
 #include <QMenu>
-#include <QMimeData>
-#include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
-#include <QUrl>
-#include <sys/stat.h>
 
-#include "widgets/FormLocationWidget.h"
+#include "app/HashRowsPanel.h"
 #include "dialogs/FormLogViewer.h"
-#include "widgets/FormTranslation.h"
-#include "app/StatusBar.h"
-#include "widgets/WidgetHelpers.h"
+#include "dialogs/FormText.h"
 #include "i18n/Languages.h"
-#include "i18n/ResourceStrings.h"
 #include "i18n/Translator.h"
 #include "settings/LanguageChoice.h"
 #include "settings/Settings.h"
-#include "util/FolderWalk.h"
-#include "util/PathCodec.h"
+#include "widgets/FormLocationWidget.h"
+#include "widgets/FormTranslation.h"
 #include "worker/DigrexThread.h"
 #include "worker/FileQueue.h"
-
-#include "dialogs/FormCompareFiles.h"
-#include "dialogs/FormText.h"
 
 namespace {
 
@@ -44,7 +31,14 @@ TDateTime NowDateTime() { return FileTimeToLocalDateTime(QDateTime::currentDateT
 }  // namespace
 
 TFormMain::TFormMain(TSettings& settings, const QStringList& commandLine, QWidget* parent)
-    : QMainWindow(parent), Settings(settings), CommandLine_(commandLine) {
+    : TFormMain(settings, commandLine, nullptr, parent) {}
+
+TFormMain::TFormMain(TSettings& settings, const QStringList& commandLine, std::unique_ptr<TDigrexThread> worker,
+                     QWidget* parent)
+    : QMainWindow(parent),
+      Preferences_(settings),
+      CommandLine_(commandLine),
+      ProgressBatch_(this, [this] { FlushProgress(); }) {
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(QStringLiteral("Digrex"));
   setAcceptDrops(true);
@@ -52,57 +46,52 @@ TFormMain::TFormMain(TSettings& settings, const QStringList& commandLine, QWidge
   BuildMenus();
   BuildToolBar();
   BuildBody();
+  ConnectPanels();
   TranslateForm(this);
   SaveLogButtonHint_ = TranslateFormText(FormTextKey({QStringLiteral("TFormMain"), QStringLiteral("TB_SaveLog"),
                                                       QStringLiteral("Hint")}),
-                                         SaveLogButtonHint_);
-  FormCreate();
+                                         QStringLiteral("Save Log"));
+  FormCreate(std::move(worker));
 }
 
 TFormMain::~TFormMain() { FormDestroy(); }
 
-void TFormMain::FormCreate() {
-  // 1. No pop-up tooltips, hints reach panel 5 as status tips (see event());
-  // 2. OtherFormShown follows the other windows' show events. Both through eventFilter().
+void TFormMain::FormCreate(std::unique_ptr<TDigrexThread> worker) {
+  // No pop-up tooltips: hints reach panel 5 as status tips (event()). The other windows'
+  // show events reach OtherFormShown. Both through eventFilter().
   qApp->installEventFilter(this);
-  // 3.
-  BuildRows();
-  // 4.
-  LastSpeedTime = NowDateTime();
-  LastSpeedBytes = 0;
+  // The copy and compare hints name their type, after the translation of the hints.
+  HashRows_->NameTypesInHints();
+  // The speed is sampled from now on, once a second.
+  LastSpeedTime_ = NowDateTime();
+  LastSpeedBytes_ = 0;
   TimerSpeed = new QTimer(this);
   TimerSpeed->setObjectName(QStringLiteral("TimerSpeed"));
   TimerSpeed->setInterval(1000);
   connect(TimerSpeed, &QTimer::timeout, this, &TFormMain::TimerSpeedTimer);
   TimerSpeed->start();
-  DisplayTimer_ = new QTimer(this);
-  DisplayTimer_->setSingleShot(true);
-  DisplayTimer_->setInterval(30);
-  connect(DisplayTimer_, &QTimer::timeout, this, &TFormMain::FlushDisplay);
-  // 5.
+  // Empty progress and speed panels, the bar at 0.
   SetProgress(-1);
   SetSpeed(-1);
-  // 6.
-  SetTickedTypes(Settings.HashTypes);
+  // Ticks and window style from the settings.
+  HashRows_->SetTickedTypes(Preferences_.HashTypes);
   ApplySettings(true);
-  // 7, 8.
-  CreateWorker();
-  UpdateWorkerTypes();
-  // 9.
+  // The worker hashes the ticked types from its first file on.
+  CreateWorker(std::move(worker));
   UpdateFileCount();
-  // 10.
   BuildLanguageMenu();
   UpdateActions();
   // The designed client width; the layout may ask for more.
   resize(qMax(DesignedClientWidth, minimumSizeHint().width()), sizeHint().height());
 }
 
-void TFormMain::CreateWorker() {
-  FileLog.Clear();
-  Worker = std::make_unique<TDigrexThread>();
-  Worker->SetWindow(this);
-  Worker->FileQueue = &SharedFileQueue;
-  Worker->Start();
+void TFormMain::CreateWorker(std::unique_ptr<TDigrexThread> worker) {
+  FileLog_.Clear();
+  Worker_ = worker ? std::move(worker) : std::make_unique<TDigrexThread>();
+  Worker_->SetWindow(this);
+  Worker_->FileQueue = &SharedFileQueue;
+  UpdateWorkerTypes();
+  Worker_->Start();
 }
 
 void TFormMain::BuildLanguageMenu() {
@@ -144,12 +133,13 @@ void TFormMain::ApplySettings(bool initial) {
   // Stay-on-top needs the window to be shown again to take effect.
   const bool visible = isVisible();
   const bool onTop = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-  if (onTop != Settings.StayOnTop) {
-    setWindowFlag(Qt::WindowStaysOnTopHint, Settings.StayOnTop);
+  if (onTop != Preferences_.StayOnTop) {
+    setWindowFlag(Qt::WindowStaysOnTopHint, Preferences_.StayOnTop);
     if (visible) show();
   }
-  MainToolBar->setToolButtonStyle(Settings.ToolbarCaptions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-  if (!initial) ConvertDisplayedDigests(Settings.UpperCaseHash);
+  MainToolBar->setToolButtonStyle(Preferences_.ToolbarCaptions ? Qt::ToolButtonTextBesideIcon
+                                                                : Qt::ToolButtonIconOnly);
+  if (!initial) HashRows_->ConvertDigestCase(Preferences_.UpperCaseHash);
 }
 
 void TFormMain::OtherFormShown(QWidget* window) {
@@ -167,10 +157,10 @@ void TFormMain::OtherFormShown(QWidget* window) {
 void TFormMain::SetApplicationHint(const QString& hint) {
   if (hint == ApplicationHint_) return;
   ApplicationHint_ = hint;
-  ShowApplicationHint(hint);
+  CopyHintToStatusBar(hint);
 }
 
-void TFormMain::ShowApplicationHint(const QString& hint) { SetStatusText(hint); }
+void TFormMain::CopyHintToStatusBar(const QString& hint) { SetStatusText(hint); }
 
 void TFormMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
@@ -181,30 +171,29 @@ void TFormMain::showEvent(QShowEvent* event) {
 }
 
 void TFormMain::FormShow() {
-  // 1. The smallest window: the designed layout with the messages area shut.
+  // The smallest window: the designed layout with the messages area shut.
   if (QLayout* l = centralWidget()->layout()) l->activate();
   if (layout() != nullptr) layout()->activate();
   resize(width(), CollapsedClientHeight());
   setMinimumSize(size());
-  // 2.
   ShowMessages(false, true);
-  // 3. A remembered place, or centred on the screen.
-  if (!RestoreFormLocation(Settings.MainForm, this)) {
+  // A remembered place, or centred on the screen.
+  if (!RestoreFormLocation(Preferences_.MainForm, this)) {
     if (const QScreen* s = screen()) {
       const QRect area = s->availableGeometry();
       move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
     }
   }
   PlaceStartHints();
-  // 4.
+  // The command-line paths are queued once the window is on screen.
   QCoreApplication::postEvent(this, new QEvent(WM_AFTER_SHOW));
 }
 
 void TFormMain::HandleAfterShow() { AddCommandLinePaths(); }
 
 bool TFormMain::FormCloseQuery() {
-  CaptureFormLocation(Settings.MainForm, this);
-  Settings.HashTypes = GetTickedTypes();
+  CaptureFormLocation(Preferences_.MainForm, this);
+  Preferences_.HashTypes = GetTickedTypes();
   return true;
 }
 
@@ -222,13 +211,13 @@ void TFormMain::FormDestroy() {
   Destroyed_ = true;
   qApp->removeEventFilter(this);
   LanguageCatalogue.OnLanguageSelected = nullptr;
-  if (Worker) {
-    Worker->DetachWindow();
-    Worker->Terminate();
+  if (Worker_) {
+    Worker_->DetachWindow();
+    Worker_->Terminate();
     // The body ends within one block read or its poll sleep; records it still holds are shared.
-    Worker.reset();
+    Worker_.reset();
   }
-  FileLog.Clear();
+  FileLog_.Clear();
 }
 
 void TFormMain::resizeEvent(QResizeEvent* event) {
@@ -276,178 +265,9 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Leave:
       if (watched == SaveLogButton_) SetApplicationHint(QString());
       break;
-    case QEvent::KeyPress:
-      if (watched == EditFile) {
-        // EditFileKeyPress: Enter re-queues the path, Escape skips the current file.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-          RunAction(ActionRehashFile);
-          return true;
-        }
-        if (key->key() == Qt::Key_Escape) {
-          RunAction(ActionSkip);
-          return true;
-        }
-      }
-      break;
     default:
       break;
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
-// --- Adding files ---
-
-void TFormMain::HideStartHints() {
-  if (StartHints_ != nullptr && StartHints_->isVisible()) StartHints_->hide();
-  if (Panel_DragAndDrop->isVisible()) Panel_DragAndDrop->hide();
-  if (Panel_HoldControl->isVisible()) Panel_HoldControl->hide();
-}
-
-void TFormMain::AddPath(const QString& path) {
-  HideStartHints();
-  // The path's own bytes: a name that is not UTF-8 is still found (PathCodec.h).
-  struct stat info {};
-  const bool exists = !path.isEmpty() && ::stat(EncodePath(path).constData(), &info) == 0;
-  if (exists && S_ISREG(info.st_mode)) {
-    SharedFileQueue.Push(path);
-  } else if (exists && S_ISDIR(info.st_mode)) {
-    WalkFolder(path, [](const QString& file) { SharedFileQueue.Push(file); });
-  } else {
-    AddMessage(mkWarning, RS(rs::fmain_sfilenotfound));
-    AddMessageDetail(path);
-  }
-}
-
-void TFormMain::AddPathList(const QStringList& paths) {
-  for (const QString& path : paths) AddPath(path);
-  UpdateFileCount();
-}
-
-void TFormMain::AddCommandLinePaths() {
-  ReadComparisonKeys();
-  AddPathList(CommandLine_);
-}
-
-void TFormMain::FormDropFiles(const QStringList& names) {
-  ReadComparisonKeys();
-  AddPathList(names);
-}
-
-namespace {
-
-QStringList DroppedPaths(const QMimeData* mime) {
-  QStringList paths;
-  if (mime == nullptr || !mime->hasUrls()) return paths;
-  for (const QUrl& url : mime->urls()) {
-    if (url.isLocalFile()) paths << LocalPathOfUrl(url);
-  }
-  return paths;
-}
-
-}  // namespace
-
-void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DroppedPaths(event->mimeData()).isEmpty()) event->acceptProposedAction();
-}
-
-void TFormMain::dragMoveEvent(QDragMoveEvent* event) {
-  if (!DroppedPaths(event->mimeData()).isEmpty()) event->acceptProposedAction();
-}
-
-void TFormMain::dropEvent(QDropEvent* event) {
-  const QStringList paths = DroppedPaths(event->mimeData());
-  if (paths.isEmpty()) return;
-  event->acceptProposedAction();
-  // Folders arrive with a trailing slash removed by QUrl; the walk adds its own separators.
-  FormDropFiles(paths);
-}
-
-void TFormMain::HandleWorkerEvent(const TWorkerEvent& event) {
-  switch (event.Code) {
-    case weStarted:
-      break;
-    case weError:
-      InProgress_ = nullptr;
-      SetStatusText(RS(rs::fmain_sstatuserror));
-      AddMessage(mkError, RS(rs::fmain_serroroccurred));
-      AddMessageDetail(event.Text);
-      break;
-    case weFileStarted:
-      if (!event.File) break;
-      FileLog.Add(event.File);
-      InProgress_ = event.File.get();
-      if (Forms_.LogViewer != nullptr) Forms_.LogViewer->AddFile(event.File);
-      UpdateFileCount();
-      ClearFileDisplay();
-      Pending_.FileName = event.File->FileName;
-      ScheduleDisplayFlush();
-      SetStatusText(RS(rs::fmain_sstatusworking));
-      break;
-    case weFileInfo:
-      if (event.File) ShowFileProperties(event.File->Properties);
-      break;
-    case weProgress:
-      SetProgress(static_cast<int>(event.Value));
-      break;
-    case weFileFinished:
-      if (!event.File) break;
-      if (InProgress_ == event.File.get()) InProgress_ = nullptr;
-      UpdateFileCount();
-      ShowDigests(event.File->Hashes);
-      if (Forms_.LogViewer != nullptr) Forms_.LogViewer->UpdateFile(*event.File);
-      CompareFinishedFile(*event.File);
-      break;
-    case weFileSkipped:
-      UpdateFileCount();
-      SetStatusText(RS(rs::fmain_sstatuscancelled));
-      SetProgress(-1);
-      AddMessage(mkWarning, RS(rs::fmain_sfilecancelled));
-      AddMessageDetail(event.Text);
-      break;
-    case weBusy:
-      RefreshStatusBar();
-      SetStatusText(RS(rs::fmain_sstatusworking));
-      UpdateActions();
-      break;
-    case weIdle:
-      InProgress_ = nullptr;
-      RefreshStatusBar();
-      SetStatusText(RS(rs::fmain_sstatusfinished));
-      UpdateActions();
-      break;
-  }
-}
-
-// --- Comparison modes ---
-
-void TFormMain::ReadComparisonKeys() {
-  if (IsShiftDown()) ActionCompareToNextFile->setChecked(true);
-  if (IsCtrlDown()) ActionCompareNextTwoFiles->setChecked(true);
-}
-
-void TFormMain::CompareFinishedFile(THashFile& record) {
-  if (ActionCompareToNextFile->isChecked()) {
-    THashFile* previous = FileLog.Previous(&record);
-    if (previous != nullptr) {
-      ActionCompareToNextFile->setChecked(false);
-      bool match = false;
-      if (Forms_.CompareFiles != nullptr) {
-        match = Forms_.CompareFiles->CompareFiles(record, *previous);
-      } else
-      {
-        THashTypes matched = 0, mismatched = 0;
-        match = record.Hashes.CompareWith(previous->Hashes, matched, mismatched);
-      }
-      if (!match) {
-        AddMessage(mkWarning, RS(rs::fmain_shashesoffilesdontmatch));
-        AddMessageDetail(record.FileName);
-        AddMessageDetail(previous->FileName);
-      }
-    }
-  }
-  if (ActionCompareNextTwoFiles->isChecked()) {
-    ActionCompareNextTwoFiles->setChecked(false);
-    ActionCompareToNextFile->setChecked(true);
-  }
-}

@@ -1,41 +1,35 @@
 #pragma once
-// TFormMain: the main window. It shows one file at a time (path, properties and
-// one row per hash type), feeds the shared file queue from dialogs, drops, the
-// file box and the command line, reacts to the worker's events, keeps the log
-// of the run (FileLog), and reports in its messages list and status bar.
+// TFormMain: the main window. It holds the commands, the tool bar and menus, the
+// settings it was given, the log of the run (FileLog) and the worker, and routes the
+// worker's events to its panels:
+//   - TFilePanel (FilePanel.h): the file box and the file's size, attributes and times;
+//   - THashRowsPanel (HashRowsPanel.h): one row per digest type, ticks and digests;
+//   - TMessagesPanel (MessageList.h): warnings and errors with their counts;
+//   - TStatusBar (StatusBar.h): the six status panels; the progress bar sits above it.
+// It feeds the shared file queue from dialogs, drops, the file box and the command line.
 //
 // Start-up creates it first; the other windows are handed to it with AttachForms
 // (each may be missing: the command that needs it is then disabled).
-#include <QAction>
 #include <QEvent>
-#include <QHash>
 #include <QMainWindow>
-#include <QTimer>
-#include <array>
 #include <functional>
-#include <optional>
 #include <memory>
 
-#include "app/MessageList.h"
+#include "app/PanelHelpers.h"
 #include "engine/HashFile.h"
 #include "engine/HashList.h"
 #include "engine/HashTypes.h"
 #include "util/DateTime.h"
 #include "worker/WorkerEvent.h"
 
-class QCheckBox;
-class QFileDialog;
-class QFrame;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QListView;
+class QAction;
 class QMenu;
+class QPainter;
 class QProgressBar;
+class QTimer;
 class QToolBar;
-class QToolButton;
 class TDigrexThread;
-class TFileQueue;
+class TFilePanel;
 class TFormAbout;
 class TFormCompare;
 class TFormCompareFiles;
@@ -43,28 +37,25 @@ class TFormLogViewer;
 class TFormSaveLog;
 class TFormSettings;
 class TFormText;
+class THashRowsPanel;
+class TMessagesPanel;
 class TSettings;
 class TStatusBar;
+enum TMessageKind : int;
 
 // The private message the window posts to itself at the end of FormShow.
 constexpr QEvent::Type WM_AFTER_SHOW = QEvent::Type(1025);
 
-// The controls of one hash-type row.
-struct THashRow {
-  QLineEdit* DigestEdit = nullptr;
-  QCheckBox* CheckBox = nullptr;
-  QToolButton* CopyButton = nullptr;
-  QToolButton* CompareButton = nullptr;
-  QToolButton* SelectButton = nullptr;
-};
-
 class TFormMain : public QMainWindow {
   Q_OBJECT
  public:
-  // settings: the process's settings (read here, written back on close).
+  // settings: read here, written back when the window closes.
   // commandLine: the paths to queue once the window is shown (program name excluded).
-  explicit TFormMain(TSettings& settings, const QStringList& commandLine = QStringList(),
-                     QWidget* parent = nullptr);
+  explicit TFormMain(TSettings& settings, const QStringList& commandLine = QStringList(), QWidget* parent = nullptr);
+  // worker: the hashing thread, not yet started; the window feeds it from the shared
+  // file queue, receives its events and starts it. nullptr: the usual one.
+  TFormMain(TSettings& settings, const QStringList& commandLine, std::unique_ptr<TDigrexThread> worker,
+            QWidget* parent = nullptr);
   ~TFormMain() override;
 
   // The secondary windows, created after this one; any may be nullptr.
@@ -78,111 +69,184 @@ class TFormMain : public QMainWindow {
     TFormSettings* Settings = nullptr;
   };
   void AttachForms(const TForms& forms);
-  const TForms& Forms() const { return Forms_; }
 
-  // --- start-up and life cycle ---
+  // The Add Files and Add Folder dialogs: the paths chosen, empty when cancelled.
+  // An empty function stands for the standard dialog (PathDialogs.h).
+  struct TPathDialogs {
+    std::function<QStringList(QWidget*)> ChooseFiles;
+    std::function<QStringList(QWidget*)> ChooseFolders;
+  };
+  void SetPathDialogs(TPathDialogs dialogs) { PathDialogs_ = std::move(dialogs); }
+
+  // Applies the stay-on-top, tool bar caption and, unless initial, digest case settings.
   void ApplySettings(bool initial);
-  void OtherFormShown(QWidget* window);
-  void ShowApplicationHint(const QString& hint);
-  // Sets the application's hint text (the hint of what the pointer is over); shown in panel 5.
-  void SetApplicationHint(const QString& hint);
-  QString ApplicationHint() const { return ApplicationHint_; }
 
-  // --- rows and file panel ---
+  // --- the digest rows ---
   THashTypes GetTickedTypes() const;
   void SetTickedTypes(THashTypes types);
   void TickAllTypes(bool on);
-  void UpdateWorkerTypes();
-  void ConvertDisplayedDigests(bool upper);
-  void ClearFileDisplay();
-  void ShowFileProperties(const TFileProperties& properties);
-  void ShowDigests(const THashList& hashes);
-  void CollectDigests(THashList& hashes);
+  // Digests the bytes with the ticked types here and shows them in place of a file.
   void HashText(const QByteArray& text);
 
   // --- adding files ---
-  void AddPath(const QString& path);
+  // Queues each file, or each folder's files, then shows the counts.
   void AddPathList(const QStringList& paths);
-  void AddCommandLinePaths();
-  void HideStartHints();
+  // Files and folders dropped on the window; Shift and Ctrl arm the comparison modes.
   void FormDropFiles(const QStringList& names);
-  void HandleWorkerEvent(const TWorkerEvent& event);
 
-  // --- comparison modes ---
-  void ReadComparisonKeys();
-  void CompareFinishedFile(THashFile& record);
-
-  // --- messages, status bar, speed ---
-  void AddMessage(TMessageKind kind, const QString& text);
-  void AddMessageDetail(const QString& text);
-  void ClearMessages();
+  // --- messages area and status bar ---
   bool MessagesVisible() const;
-  void ShowMessages(bool show, bool force);
+  // The client height at which the messages area is shut.
   int CollapsedClientHeight() const;
   void SetStatusText(const QString& text);
   void SetSpeed(int64_t bytesPerSecond);
+  // A percentage of the current file, or -1 for none.
   void SetProgress(int percentage);
   void UpdateFileCount();
-  void RefreshStatusBar();
-  QString MessagesText() const;
-  TMessageKind MessageSeverity() const;
-  int WarningCount = 0;
-  int ErrorCount = 0;
 
   // --- commands ---
-  // Save Log's source of records: every logged record in order, except the one the
-  // worker is still filling.
-  bool NextLogFile(THashFilePtr& record);
+  const THashFileList& FileLog() const { return FileLog_; }
+  bool WorkerBusy() const;
   void LanguageSelected(const QString& code);
   // Updates the command's enabled state, then runs it if it is enabled (as the toolkit
   // does when a short cut or a key runs a command).
   void RunAction(QAction* action);
   // Runs every update handler (the toolkit's idle-time update of commands).
   void UpdateActions();
-  // Writes pending display changes to the controls now. The window collects the
-  // many small changes the worker's events make and shows them a few dozen times a
-  // second; everything that reads the controls calls this first.
+  // Writes pending display changes to the controls now. The panels collect the many
+  // small changes the worker's events make and show them a few dozen times a second;
+  // what reads the controls from outside calls this first.
   void FlushDisplay();
 
-  // Dialog choices, replaceable by tests: the files or folders chosen, empty when cancelled.
-  std::function<QStringList(QWidget*)> ChooseFiles;
-  std::function<QStringList(QWidget*)> ChooseFolders;
+  // The addresses the Help and Forum commands open.
+  static QString HelpAddress();
+  static QString ForumAddress();
 
-  TSettings& Settings;
-  THashFileList FileLog;
-  std::unique_ptr<TDigrexThread> Worker;
-  std::array<THashRow, HashTypeCount> Rows{};
-  TDateTime LastSpeedTime = 0;
-  int64_t LastSpeedBytes = 0;
-  int SaveLogIndex = 0;
+ signals:
+  // The window was closed (its close was accepted).
+  void Closed();
 
-  // Controls, by their names.
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  // Building the window (FormMainUi.cpp).
+  void BuildActions();
+  void SetActionShortcuts();
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildBody();
+  void BuildStatusBar();
+  void BuildStartHints(QWidget* central);
+  void ConnectPanels();
+  void PlaceStartHints();
+  void BuildLanguageMenu();
+
+  // Life cycle (FormMain.cpp).
+  void FormCreate(std::unique_ptr<TDigrexThread> worker);
+  void CreateWorker(std::unique_ptr<TDigrexThread> worker);
+  void FormShow();
+  void HandleAfterShow();
+  bool FormCloseQuery();
+  void FormDestroy();
+  void OtherFormShown(QWidget* window);
+  // The application's hint (the hint of what the pointer is over) changed; panel 5 shows it.
+  void SetApplicationHint(const QString& hint);
+  void CopyHintToStatusBar(const QString& hint);
+
+  // Files, the worker's events and the comparison modes (FormMainQueue.cpp).
+  void AddPath(const QString& path);
+  void AddCommandLinePaths();
+  void HideStartHints();
+  void HandleWorkerEvent(const TWorkerEvent& event);
+  void ShowStartedFile(const THashFilePtr& record);
+  void ShowFinishedFile(THashFile& record);
+  void ReadComparisonKeys();
+  void CompareFinishedFile(THashFile& record);
+  void UpdateWorkerTypes();
+  void ClearFileDisplay();
+
+  // Messages area, status bar, progress and speed (FormMainStatus.cpp).
+  void ShowMessages(bool show, bool force);
+  void MessageAdded(TMessageKind kind);
+  void MessagesCleared();
+  void RefreshStatusBar();
+  void FlushProgress();
+  void StatusBarDrawPanel(QPainter& painter, int panel, const QRect& rect);
+  void StatusBarClick();
+  void StatusBarMouseMove(int x, int y);
+  void TimerSpeedTimer();
+
+  // Command handlers (FormMainCommands.cpp).
+  bool NextLogFile(THashFilePtr& record);
+  void DigestCopied(THashType type);
+  void CompareDigest(THashType type);
+  void ActionAddFilesExecute();
+  void ActionAddFolderExecute();
+  void ActionTextHashExecute();
+  void ActionSettingsExecute();
+  void ActionExitExecute();
+  void ActionViewLogExecute();
+  void ActionSaveLogExecute();
+  void ActionClearLogExecute();
+  void ActionToggleMessagesExecute();
+  void ActionCopyMessagesExecute();
+  void ActionClearMessagesExecute();
+  void ActionSkipExecute();
+  void ActionCancelExecute();
+  void ActionSelectAllExecute();
+  void ActionSelectNoneExecute();
+  void ActionCompareToNextFileExecute();
+  void ActionCompareNextTwoFilesExecute();
+  void ActionExportToClipboardExecute();
+  void ActionRehashFileExecute();
+  void ActionHelpExecute();
+  void ActionForumExecute();
+  void ActionHistoryExecute();
+  void ActionCopyrightsExecute();
+  void ActionAboutExecute();
+  void ActionSkipUpdate();
+  void ActionCancelUpdate();
+  void ActionClearLogUpdate();
+
+  TSettings& Preferences_;  // the settings handed in; not the process-wide Settings
+  TForms Forms_;
+  TPathDialogs PathDialogs_;
+  QStringList CommandLine_;
+  THashFileList FileLog_;
+  std::unique_ptr<TDigrexThread> Worker_;
+  const THashFile* InProgress_ = nullptr;  // the record the worker may still be writing
+  int SaveLogIndex_ = 0;
+  TDateTime LastSpeedTime_ = 0;
+  int64_t LastSpeedBytes_ = 0;
+  QString ApplicationHint_;
+  bool Shown_ = false;
+  bool Destroyed_ = false;
+
+  // Controls.
   QToolBar* MainToolBar = nullptr;
-  QFrame* Panel_DragAndDrop = nullptr;
-  QFrame* Panel_HoldControl = nullptr;
-  QLineEdit* EditFile = nullptr;
-  QToolButton* SB_Rehash = nullptr;
-  QFrame* GroupBoxFileInfo = nullptr;
-  QLabel* LabelFileSize = nullptr;
-  QLineEdit* EditFileSize = nullptr;
-  QLabel* LabelAttributes = nullptr;
-  QLineEdit* EditAttributes = nullptr;
-  QLabel* LabelFileTimeCreated = nullptr;
-  QLineEdit* EditFileTimeCreated = nullptr;
-  QLabel* LabelFileTimeModified = nullptr;
-  QLineEdit* EditFileTimeModified = nullptr;
+  QWidget* SaveLogButton_ = nullptr;
+  QString SaveLogButtonHint_;
+  QWidget* StartHints_ = nullptr;
+  QWidget* Panel_DragAndDrop = nullptr;
+  QWidget* Panel_HoldControl = nullptr;
+  TFilePanel* FilePanel_ = nullptr;
+  THashRowsPanel* HashRows_ = nullptr;
   QProgressBar* ProgressBar = nullptr;
-  QWidget* Panel_Messages = nullptr;
-  QFrame* Bevel_Border = nullptr;
-  QListView* ListBox_Messages = nullptr;
-  TMessageListModel* Messages = nullptr;
+  int ShownProgress_ = -1;
+  int PendingProgress_ = -2;  // -2: nothing pending
+  TDisplayBatch ProgressBatch_;
+  TMessagesPanel* Messages_ = nullptr;
   TStatusBar* StatusBar = nullptr;
   QTimer* TimerSpeed = nullptr;
-  QMenu* MI_File = nullptr;
-  QMenu* MI_Log = nullptr;
-  QMenu* MI_Options = nullptr;
   QMenu* MI_Language = nullptr;
-  QMenu* MI_Help = nullptr;
   QMenu* PopupMenu_HashTypes = nullptr;
   QMenu* PopupMenu_Messages = nullptr;
 
@@ -211,107 +275,4 @@ class TFormMain : public QMainWindow {
   QAction* ActionHistory = nullptr;
   QAction* ActionCopyrights = nullptr;
   QAction* ActionAbout = nullptr;
-
-  // The addresses the Help and Forum commands open.
-  static QString HelpAddress();
-  static QString ForumAddress();
-
- signals:
-  // The window was closed (its close was accepted).
-  void Closed();
-
- protected:
-  bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dragMoveEvent(QDragMoveEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-
- private:
-  // Building the window (FormMainUi.cpp).
-  void BuildActions();
-  void BuildMenus();
-  void BuildToolBar();
-  void BuildBody();
-  void BuildStatusBar();
-  void BuildRows();
-  void BuildLanguageMenu();
-  void PlaceStartHints();
-  QAction* NewAction(const char* name, const QString& caption, const QString& hint, const QIcon& icon,
-                     void (TFormMain::*handler)());
-
-  // Life cycle (FormMain.cpp).
-  void FormCreate();
-  void FormShow();
-  bool FormCloseQuery();
-  void FormDestroy();
-  void CreateWorker();
-  void HandleAfterShow();
-
-  // Rows (FormMainRows.cpp).
-  void HandleHashTypeChange();
-  void HandleHashSelectClick();
-  void HandleHashCopyClick();
-  void HandleHashCompareClick();
-  static void SetEditText(QLineEdit* edit, const QString& text);
-  void ScheduleDisplayFlush();
-
-  // Messages and status bar (FormMainStatus.cpp).
-  void StatusBarDrawPanel(QPainter& painter, int panel, const QRect& rect);
-  void StatusBarClick();
-  void StatusBarMouseMove(int x, int y);
-  void TimerSpeedTimer();
-
-  // Command handlers (FormMainCommands.cpp).
-  void ActionAddFilesExecute();
-  void ActionAddFolderExecute();
-  void ActionTextHashExecute();
-  void ActionSettingsExecute();
-  void ActionExitExecute();
-  void ActionViewLogExecute();
-  void ActionSaveLogExecute();
-  void ActionClearLogExecute();
-  void ActionToggleMessagesExecute();
-  void ActionCopyMessagesExecute();
-  void ActionClearMessagesExecute();
-  void ActionSkipExecute();
-  void ActionCancelExecute();
-  void ActionSelectAllExecute();
-  void ActionSelectNoneExecute();
-  void ActionCompareToNextFileExecute();
-  void ActionCompareNextTwoFilesExecute();
-  void ActionExportToClipboardExecute();
-  void ActionRehashFileExecute();
-  void ActionHelpExecute();
-  void ActionForumExecute();
-  void ActionHistoryExecute();
-  void ActionCopyrightsExecute();
-  void ActionAboutExecute();
-  void ActionSkipUpdate();
-  void ActionCancelUpdate();
-  void ActionClearLogUpdate();
-  bool WorkerBusy() const;
-
-  TForms Forms_;
-  QStringList CommandLine_;
-  QString ApplicationHint_;
-  QWidget* StartHints_ = nullptr;
-  QTimer* DisplayTimer_ = nullptr;
-  // Display changes not yet written to the controls; formatted only when written.
-  struct TPendingDisplay {
-    std::optional<QString> FileName;
-    enum { None, Clear, Show } Panel = None;
-    TFileProperties Properties;
-    std::optional<THashList> Digests;  // an empty list empties every digest box
-    int Progress = -2;                 // -2: nothing pending
-  } Pending_;
-  int ShownProgress_ = -1;
-  QWidget* SaveLogButton_ = nullptr;
-  QString SaveLogButtonHint_ = QStringLiteral("Save Log");
-  const THashFile* InProgress_ = nullptr;  // the record the worker may still be writing
-  bool Shown_ = false;
-  bool Destroyed_ = false;
 };

@@ -1,31 +1,31 @@
 // The commands of the main window.
+#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
-#include <QFileDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
 
-#include "dialogs/FormLogViewer.h"
+#include "app/FilePanel.h"
 #include "app/FormMain.h"
+#include "app/HashRowsPanel.h"
+#include "app/MessageList.h"
+#include "app/PathDialogs.h"
+#include "dialogs/FormAbout.h"
+#include "dialogs/FormCompare.h"
+#include "dialogs/FormLogViewer.h"
+#include "dialogs/FormSaveLog.h"
+#include "dialogs/FormSettings.h"
+#include "dialogs/FormText.h"
 #include "i18n/Languages.h"
 #include "i18n/ResourceStrings.h"
+#include "output/VerificationWriter.h"
 #include "settings/DataFolder.h"
 #include "settings/LanguageChoice.h"
 #include "settings/Settings.h"
 #include "util/Version.h"
-#include "worker/DigrexThread.h"
-#include "worker/FileQueue.h"
-
 #include "widgets/BusyCursor.h"
-#include "dialogs/FormAbout.h"
-#include "dialogs/FormSaveLog.h"
-#include "dialogs/FormSettings.h"
-#include "dialogs/FormText.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Shell.h"
-#include "output/VerificationWriter.h"
+#include "worker/DigrexThread.h"
+#include "worker/FileQueue.h"
 
 namespace {
 
@@ -37,29 +37,11 @@ void ShowForm(QWidget* form) {
   form->activateWindow();
 }
 
-QStringList RunOpenDialog(QWidget* parent) {
-  QFileDialog dialog(parent, QStringLiteral("Add files"));
-  dialog.setObjectName(QStringLiteral("OpenDialog"));
-  dialog.setFileMode(QFileDialog::ExistingFiles);
-  dialog.setNameFilters({QStringLiteral("All files (*)"), QStringLiteral("Executables (*.exe *.dll)")});
-  dialog.setViewMode(QFileDialog::Detail);
-  dialog.setSizeGripEnabled(true);
-  if (dialog.exec() != QDialog::Accepted) return {};
-  return dialog.selectedFiles();
-}
-
-QStringList RunFolderDialog(QWidget* parent) {
-  QFileDialog dialog(parent, QStringLiteral("Add folders"));
-  dialog.setObjectName(QStringLiteral("SelectDirectoryDialog"));
-  dialog.setFileMode(QFileDialog::Directory);
-  dialog.setOption(QFileDialog::ShowDirsOnly, true);
-  if (dialog.exec() != QDialog::Accepted) return {};
-  return dialog.selectedFiles();
-}
-
 }  // namespace
 
-QString TFormMain::HelpAddress() { return QStringLiteral("https://") + MakerWebAddress() + QStringLiteral("/digrex/help"); }
+QString TFormMain::HelpAddress() {
+  return QStringLiteral("https://") + MakerWebAddress() + QStringLiteral("/digrex/help");
+}
 
 QString TFormMain::ForumAddress() {
   return QStringLiteral("https://") + MakerWebAddress() + QStringLiteral("/digrex/forum");
@@ -90,14 +72,15 @@ void TFormMain::ActionClearLogUpdate() { ActionClearLog->setEnabled(!WorkerBusy(
 // --- File ---
 
 void TFormMain::ActionAddFilesExecute() {
-  const QStringList files = ChooseFiles ? ChooseFiles(this) : RunOpenDialog(this);
+  const QStringList files = PathDialogs_.ChooseFiles ? PathDialogs_.ChooseFiles(this) : RunOpenDialog(this);
   if (files.isEmpty()) return;
   ReadComparisonKeys();
   AddPathList(files);
 }
 
 void TFormMain::ActionAddFolderExecute() {
-  const QStringList folders = ChooseFolders ? ChooseFolders(this) : RunFolderDialog(this);
+  const QStringList folders =
+      PathDialogs_.ChooseFolders ? PathDialogs_.ChooseFolders(this) : RunFolderDialog(this);
   if (folders.isEmpty()) return;
   AddPathList(folders);
 }
@@ -120,8 +103,8 @@ void TFormMain::ActionViewLogExecute() {
 }
 
 bool TFormMain::NextLogFile(THashFilePtr& record) {
-  while (SaveLogIndex >= 0 && SaveLogIndex < FileLog.Count()) {
-    const THashFilePtr& candidate = FileLog.Item(SaveLogIndex++);
+  while (SaveLogIndex_ >= 0 && SaveLogIndex_ < FileLog_.Count()) {
+    const THashFilePtr& candidate = FileLog_.SharedRecordAt(SaveLogIndex_++);
     // The worker may still be storing this one's digests: it is not handed out.
     if (candidate.get() == InProgress_ && WorkerBusy()) continue;
     record = candidate;
@@ -136,7 +119,7 @@ void TFormMain::ActionSaveLogExecute() {
   bool failed = false;
   {
     TBusyCursor busy;
-    SaveLogIndex = 0;
+    SaveLogIndex_ = 0;
     try {
       TVerificationWriter writer;
       writer.HashType = Forms_.SaveLog->SelectedHashType();
@@ -163,7 +146,7 @@ void TFormMain::ActionSaveLogExecute() {
 void TFormMain::ActionClearLogExecute() {
   if (WorkerBusy()) return;
   if (Forms_.LogViewer != nullptr) Forms_.LogViewer->ClearRows();
-  FileLog.Clear();
+  FileLog_.Clear();
   InProgress_ = nullptr;
   UpdateFileCount();
   SetStatusText(RS(rs::fmain_sstatuslogcleared));
@@ -171,22 +154,22 @@ void TFormMain::ActionClearLogExecute() {
 
 void TFormMain::ActionToggleMessagesExecute() { ShowMessages(!MessagesVisible(), false); }
 
-void TFormMain::ActionCopyMessagesExecute() { QApplication::clipboard()->setText(MessagesText()); }
+void TFormMain::ActionCopyMessagesExecute() { QApplication::clipboard()->setText(Messages_->AllText()); }
 
 void TFormMain::ActionClearMessagesExecute() {
-  ClearMessages();
+  Messages_->Clear();
   SetStatusText(RS(rs::fmain_sstatusmessagescleared));
 }
 
 // --- Options ---
 
 void TFormMain::ActionSkipExecute() {
-  if (Worker) Worker->Skip();
+  if (Worker_) Worker_->Skip();
 }
 
 void TFormMain::ActionCancelExecute() {
   SharedFileQueue.Clear();
-  if (Worker) Worker->Skip();
+  if (Worker_) Worker_->Skip();
 }
 
 void TFormMain::ActionSelectAllExecute() { TickAllTypes(true); }
@@ -199,24 +182,17 @@ void TFormMain::ActionCompareToNextFileExecute() {}
 void TFormMain::ActionCompareNextTwoFilesExecute() {}
 
 void TFormMain::ActionExportToClipboardExecute() {
-  FlushDisplay();
-  const QString crlf = QStringLiteral("\r\n");
-  QString text = EditFile->text() + crlf;
-  text += LabelFileSize->text() + QLatin1Char(' ') + EditFileSize->text() + crlf;
-  text += LabelAttributes->text() + QLatin1Char(' ') + EditAttributes->text() + crlf;
-  text += LabelFileTimeCreated->text() + QLatin1Char(' ') + EditFileTimeCreated->text() + crlf;
-  text += LabelFileTimeModified->text() + QLatin1Char(' ') + EditFileTimeModified->text() + crlf;
+  QString text = FilePanel_->InformationText();
   THashList hashes;
-  CollectDigests(hashes);
-  for (THashType t : EveryHashType()) {
-    if (hashes.HasHash(t)) text += HashTypeToName(t) + QStringLiteral(": ") + hashes.GetHash(t) + crlf;
+  HashRows_->CollectDigests(hashes);
+  for (THashType t : HashTypesIn(hashes.Types)) {
+    text += HashTypeToName(t) + QStringLiteral(": ") + hashes.GetHash(t) + QStringLiteral("\r\n");
   }
   QApplication::clipboard()->setText(text);
 }
 
 void TFormMain::ActionRehashFileExecute() {
-  FlushDisplay();
-  const QString typed = EditFile->text();
+  const QString typed = FilePanel_->FileName();
   // Blanks and control characters around the path do not count as a path.
   int first = 0, last = static_cast<int>(typed.size()) - 1;
   while (first <= last && typed[first].unicode() <= 32) ++first;
@@ -227,6 +203,18 @@ void TFormMain::ActionRehashFileExecute() {
   }
   ReadComparisonKeys();
   AddPathList({typed});
+}
+
+// --- Digest rows ---
+
+void TFormMain::DigestCopied(THashType type) {
+  SetStatusText(HashTypeToName(type) + QLatin1Char(' ') + RS(rs::fmain_shashcoppied));
+}
+
+void TFormMain::CompareDigest(THashType type) {
+  if (Forms_.Compare == nullptr) return;
+  HashRows_->CollectDigests(Forms_.Compare->AvailableHashes);
+  Forms_.Compare->CompareDigest(type, HashRows_->DigestText(type));
 }
 
 // --- Help ---
@@ -254,7 +242,7 @@ void TFormMain::ActionAboutExecute() {
 // --- Language ---
 
 void TFormMain::LanguageSelected(const QString& code) {
-  const QString notice = ApplyLanguageChoice(Settings, LanguageCatalogue, code);
+  const QString notice = ApplyLanguageChoice(Preferences_, LanguageCatalogue, code);
   if (notice.isEmpty()) return;
   ShowMessageBox(this, TMessageBoxKind::Information, notice);
 }

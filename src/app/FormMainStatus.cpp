@@ -1,17 +1,17 @@
-// The messages list, the status bar, progress and speed of the main window.
-#include <QApplication>
+// The messages area's height, the status bar, progress and speed of the main window.
+#include <QAction>
 #include <QDateTime>
 #include <QLayout>
-#include <QListView>
 #include <QPainter>
 #include <QProgressBar>
 #include <cmath>
 
 #include "app/FormMain.h"
-#include "widgets/Icons.h"
+#include "app/MessageList.h"
 #include "app/StatusBar.h"
-#include "widgets/WidgetHelpers.h"
 #include "util/TextFormat.h"
+#include "widgets/Icons.h"
+#include "widgets/WidgetHelpers.h"
 #include "worker/DigrexThread.h"
 #include "worker/FileQueue.h"
 
@@ -24,14 +24,6 @@ constexpr int PanelSpeed = 3;
 constexpr int PanelPercent = 4;
 constexpr int PanelText = 5;
 constexpr int PanelIconSize = 16;
-
-// "[14:03:09] " with the locale's time separator.
-QString TimeStamp() {
-  const QTime now = QTime::currentTime();
-  const QString separator = TimeSeparator();
-  return QLatin1Char('[') + now.toString(QStringLiteral("HH")) + separator + now.toString(QStringLiteral("mm")) +
-         separator + now.toString(QStringLiteral("ss")) + QStringLiteral("] ");
-}
 
 const QIcon& PanelIcon(int which) {
   static const QIcon icons[] = {
@@ -46,52 +38,24 @@ const QIcon& PanelIcon(int which) {
 
 }  // namespace
 
-void TFormMain::AddMessage(TMessageKind kind, const QString& text) {
-  if (kind == mkError) {
-    ++ErrorCount;
-  } else if (kind == mkWarning) {
-    ++WarningCount;
-  }
-  Messages->Append(TimeStamp() + text, kind);
-  RefreshStatusBar();
+// A line was added to the messages list: the messages picture may change, and the area opens.
+void TFormMain::MessageAdded(TMessageKind kind) {
+  if (kind != mkDetail) RefreshStatusBar();
   ShowMessages(true, false);
 }
 
-void TFormMain::AddMessageDetail(const QString& text) {
-  Messages->Append(text, mkDetail);
-  ShowMessages(true, false);
-}
-
-void TFormMain::ClearMessages() {
-  Messages->Clear();
-  WarningCount = 0;
-  ErrorCount = 0;
+void TFormMain::MessagesCleared() {
   RefreshStatusBar();
   ShowMessages(false, false);
 }
 
-TMessageKind TFormMain::MessageSeverity() const {
-  if (ErrorCount > 0) return mkError;
-  if (WarningCount > 0) return mkWarning;
-  return mkDetail;
-}
-
-QString TFormMain::MessagesText() const {
-  QString text;
-  for (int i = 0; i < Messages->Count(); ++i) {
-    text += Messages->Text(i);
-    text += QStringLiteral("\r\n");
-  }
-  return text;
-}
-
-bool TFormMain::MessagesVisible() const { return Panel_Messages->height() > 10; }
+bool TFormMain::MessagesVisible() const { return Messages_->IsOpen(); }
 
 int TFormMain::CollapsedClientHeight() const {
   // Everything above the messages area keeps its height; the area takes the rest.
   if (QLayout* l = centralWidget()->layout()) l->activate();
   if (layout() != nullptr) layout()->activate();
-  return height() - Panel_Messages->height();
+  return height() - Messages_->height();
 }
 
 void TFormMain::ShowMessages(bool show, bool force) {
@@ -120,13 +84,19 @@ void TFormMain::SetProgress(int percentage) {
   if (shown != ShownProgress_) {
     ShownProgress_ = shown;
     StatusBar->SetPanelText(PanelPercent, shown >= 0 ? QString::number(shown) + QLatin1Char('%') : QString());
-    Pending_.Progress = shown;
-    ScheduleDisplayFlush();
+    PendingProgress_ = shown;
+    ProgressBatch_.Schedule();
   }
 }
 
+void TFormMain::FlushProgress() {
+  ProgressBatch_.Written();
+  if (PendingProgress_ != -2) ProgressBar->setValue(PendingProgress_ >= 0 ? PendingProgress_ : 0);
+  PendingProgress_ = -2;
+}
+
 void TFormMain::UpdateFileCount() {
-  const int n = FileLog.Count();
+  const int n = FileLog_.Count();
   const int q = SharedFileQueue.Count();
   QString text;
   if (n != 0 || q != 0) {
@@ -146,7 +116,7 @@ void TFormMain::StatusBarDrawPanel(QPainter& painter, int panel, const QRect& re
   if (panel == PanelBusy) {
     which = WorkerBusy() ? 1 : 0;
   } else if (panel == PanelMessages) {
-    const TMessageKind severity = MessageSeverity();
+    const TMessageKind severity = Messages_->Severity();
     which = severity == mkError ? 4 : severity == mkWarning ? 3 : 2;
   } else {
     return;
@@ -178,14 +148,14 @@ void TFormMain::StatusBarMouseMove(int x, int y) {
 }
 
 void TFormMain::TimerSpeedTimer() {
-  if (!Worker) return;
+  if (!Worker_) return;
   const TDateTime now = FileTimeToLocalDateTime(QDateTime::currentDateTime());
-  const int64_t total = Worker->BytesProcessed.load();
-  const double seconds = std::fabs(now - LastSpeedTime) * 86400.0;
-  const double speed = seconds > 0 ? static_cast<double>(total - LastSpeedBytes) / seconds : 0.0;
+  const int64_t total = Worker_->BytesProcessed.load();
+  const double seconds = std::fabs(now - LastSpeedTime_) * 86400.0;
+  const double speed = seconds > 0 ? static_cast<double>(total - LastSpeedBytes_) / seconds : 0.0;
   SetSpeed(static_cast<int64_t>(std::nearbyint(speed)));
-  LastSpeedBytes = total;
-  LastSpeedTime = now;
+  LastSpeedBytes_ = total;
+  LastSpeedTime_ = now;
 }
 
-bool TFormMain::WorkerBusy() const { return Worker && Worker->Busy.load(); }
+bool TFormMain::WorkerBusy() const { return Worker_ && Worker_->Busy.load(); }

@@ -1,152 +1,120 @@
 // Building the main window: commands, menus, tool bar, body and status bar.
-#include <QApplication>
-#include <QCheckBox>
-#include <QFontDatabase>
-#include <QGridLayout>
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/FilePanel.h"
 #include "app/FormMain.h"
-#include "widgets/Icons.h"
+#include "app/HashRowsPanel.h"
+#include "app/MessageList.h"
 #include "app/StatusBar.h"
+#include "widgets/Icons.h"
 
 namespace {
 
-constexpr int RowHeight = 24;
-
-QFont PixelFont(const QFont& base, int pixels, bool bold = false) {
-  QFont f = base;
-  f.setPixelSize(pixels);
-  f.setBold(bold);
-  return f;
-}
-
-// "Courier New" where it is installed, else the usual monospace faces of Linux desktops
-// (fontconfig would stand in a thin Courier clone for it, hard to read on screen).
-QFont DigestFont() {
-  QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  QStringList families;
-  const QStringList installed = QFontDatabase::families();
-  for (const char* name : {"Courier New", "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono"}) {
-    if (installed.contains(QString::fromLatin1(name))) families << QString::fromLatin1(name);
+void AddMenuEntries(QMenu* menu, std::initializer_list<QAction*> entries) {
+  for (QAction* entry : entries) {
+    if (entry != nullptr) {
+      menu->addAction(entry);
+    } else {
+      menu->addSeparator();
+    }
   }
-  families << f.family();
-  f.setFamilies(families);
-  f.setStyleHint(QFont::Monospace);
-  f.setFixedPitch(true);
-  f.setPixelSize(13);
-  return f;
-}
-
-QLineEdit* NewEdit(QWidget* parent, const QString& name, bool readOnly) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
-  edit->setReadOnly(readOnly);
-  return edit;
-}
-
-QToolButton* NewFlatButton(QWidget* parent, const QString& name, const QIcon& icon, const QString& hint) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(name);
-  button->setAutoRaise(true);
-  button->setIcon(icon);
-  button->setIconSize(QSize(16, 16));
-  button->setStatusTip(hint);
-  button->setFocusPolicy(Qt::NoFocus);
-  return button;
 }
 
 }  // namespace
 
-QAction* TFormMain::NewAction(const char* name, const QString& caption, const QString& hint, const QIcon& icon,
-                              void (TFormMain::*handler)()) {
-  auto* action = new QAction(icon, caption, this);
-  action->setObjectName(QString::fromLatin1(name));
-  action->setStatusTip(hint);
-  action->setIconVisibleInMenu(true);
-  action->setShortcutContext(Qt::WindowShortcut);
-  connect(action, &QAction::triggered, this, handler);
-  addAction(action);
-  return action;
-}
-
 void TFormMain::BuildActions() {
   using SP = QStyle::StandardPixmap;
-  ActionAddFiles = NewAction("ActionAddFiles", QStringLiteral("Add Files"), QStringLiteral("Add Files"),
-                             ThemeIcon("document-open", SP::SP_DialogOpenButton), &TFormMain::ActionAddFilesExecute);
-  ActionAddFolder = NewAction("ActionAddFolder", QStringLiteral("Add Folder"), QStringLiteral("Add Folder"),
-                              ThemeIcon("folder-open", SP::SP_DirOpenIcon), &TFormMain::ActionAddFolderExecute);
-  ActionTextHash = NewAction("ActionTextHash", QStringLiteral("Hash Text"), QStringLiteral("Hash Text"),
-                             ThemeIcon("accessories-text-editor", SP::SP_FileDialogContentsView),
-                             &TFormMain::ActionTextHashExecute);
-  ActionSettings = NewAction("ActionSettings", QStringLiteral("Settings"), QString(),
-                             ThemeIcon("preferences-system", SP::SP_FileDialogListView),
-                             &TFormMain::ActionSettingsExecute);
-  ActionExit = NewAction("ActionExit", QStringLiteral("Exit"), QString(),
-                         ThemeIcon("application-exit", SP::SP_DialogCloseButton), &TFormMain::ActionExitExecute);
-  ActionViewLog = NewAction("ActionViewLog", QStringLiteral("View Log"), QStringLiteral("View Log"),
-                            ThemeIcon("x-office-spreadsheet", SP::SP_FileDialogDetailedView),
-                            &TFormMain::ActionViewLogExecute);
-  ActionSaveLog = NewAction("ActionSaveLog", QStringLiteral("Save Log"), QString(),
-                            ThemeIcon("document-save", SP::SP_DialogSaveButton), &TFormMain::ActionSaveLogExecute);
+  // Captions and hints are the English texts; TranslateForm translates them.
+  struct TActionInfo {
+    QAction* TFormMain::*Member;
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+    const char* Icon;  // theme name; nullptr: no picture
+    SP Fallback;
+    void (TFormMain::*Execute)();
+  };
+  static const TActionInfo actions[] = {
+      {&TFormMain::ActionAddFiles, "ActionAddFiles", "Add Files", "Add Files", "document-open",
+       SP::SP_DialogOpenButton, &TFormMain::ActionAddFilesExecute},
+      {&TFormMain::ActionAddFolder, "ActionAddFolder", "Add Folder", "Add Folder", "folder-open", SP::SP_DirOpenIcon,
+       &TFormMain::ActionAddFolderExecute},
+      {&TFormMain::ActionTextHash, "ActionTextHash", "Hash Text", "Hash Text", "accessories-text-editor",
+       SP::SP_FileDialogContentsView, &TFormMain::ActionTextHashExecute},
+      {&TFormMain::ActionSettings, "ActionSettings", "Settings", "", "preferences-system", SP::SP_FileDialogListView,
+       &TFormMain::ActionSettingsExecute},
+      {&TFormMain::ActionExit, "ActionExit", "Exit", "", "application-exit", SP::SP_DialogCloseButton,
+       &TFormMain::ActionExitExecute},
+      {&TFormMain::ActionViewLog, "ActionViewLog", "View Log", "View Log", "x-office-spreadsheet",
+       SP::SP_FileDialogDetailedView, &TFormMain::ActionViewLogExecute},
+      {&TFormMain::ActionSaveLog, "ActionSaveLog", "Save Log", "", "document-save", SP::SP_DialogSaveButton,
+       &TFormMain::ActionSaveLogExecute},
+      {&TFormMain::ActionClearLog, "ActionClearLog", "Clear Log", "", "edit-clear-all", SP::SP_DialogResetButton,
+       &TFormMain::ActionClearLogExecute},
+      {&TFormMain::ActionToggleMessages, "ActionToggleMessages", "Toggle Messages", "Toggle Messages",
+       "dialog-information", SP::SP_MessageBoxInformation, &TFormMain::ActionToggleMessagesExecute},
+      {&TFormMain::ActionCopyMessages, "ActionCopyMessages", "Copy Messages", "", "edit-copy",
+       SP::SP_FileDialogDetailedView, &TFormMain::ActionCopyMessagesExecute},
+      {&TFormMain::ActionClearMessages, "ActionClearMessages", "Clear Messages", "", "edit-clear",
+       SP::SP_LineEditClearButton, &TFormMain::ActionClearMessagesExecute},
+      {&TFormMain::ActionSkip, "ActionSkip", "Skip", "Skip current file", "media-skip-forward",
+       SP::SP_MediaSkipForward, &TFormMain::ActionSkipExecute},
+      {&TFormMain::ActionCancel, "ActionCancel", "Cancel", "Cancel all files", "process-stop", SP::SP_BrowserStop,
+       &TFormMain::ActionCancelExecute},
+      {&TFormMain::ActionSelectAll, "ActionSelectAll", "Select All", "", "edit-select-all", SP::SP_DialogApplyButton,
+       &TFormMain::ActionSelectAllExecute},
+      {&TFormMain::ActionSelectNone, "ActionSelectNone", "Select None", "", "list-remove",
+       SP::SP_DialogDiscardButton, &TFormMain::ActionSelectNoneExecute},
+      {&TFormMain::ActionCompareToNextFile, "ActionCompareToNextFile", "Compare to next file (Hold SHIFT)", "",
+       nullptr, SP::SP_CustomBase, &TFormMain::ActionCompareToNextFileExecute},
+      {&TFormMain::ActionCompareNextTwoFiles, "ActionCompareNextTwoFiles", "Compare next two files (Hold CTRL)", "",
+       nullptr, SP::SP_CustomBase, &TFormMain::ActionCompareNextTwoFilesExecute},
+      {&TFormMain::ActionExportToClipboard, "ActionExportToClipboard", "Export file info to clipboard", "",
+       "edit-paste", SP::SP_FileDialogInfoView, &TFormMain::ActionExportToClipboardExecute},
+      {&TFormMain::ActionRehashFile, "ActionRehashFile", "", "Rehash current file", "view-refresh",
+       SP::SP_BrowserReload, &TFormMain::ActionRehashFileExecute},
+      {&TFormMain::ActionHelp, "ActionHelp", "Help (online)", "", "help-browser", SP::SP_DialogHelpButton,
+       &TFormMain::ActionHelpExecute},
+      {&TFormMain::ActionForum, "ActionForum", "Forum (online)", "", "web-browser", SP::SP_DriveNetIcon,
+       &TFormMain::ActionForumExecute},
+      {&TFormMain::ActionHistory, "ActionHistory", "Version History", "", "text-x-generic", SP::SP_FileIcon,
+       &TFormMain::ActionHistoryExecute},
+      {&TFormMain::ActionCopyrights, "ActionCopyrights", "Copyrights", "", "application-certificate", SP::SP_FileIcon,
+       &TFormMain::ActionCopyrightsExecute},
+      {&TFormMain::ActionAbout, "ActionAbout", "About", "", "help-about", SP::SP_MessageBoxInformation,
+       &TFormMain::ActionAboutExecute},
+  };
+  for (const TActionInfo& info : actions) {
+    auto* action = new QAction(info.Icon != nullptr ? ThemeIcon(info.Icon, info.Fallback) : QIcon(),
+                               QString::fromLatin1(info.Caption), this);
+    action->setObjectName(QString::fromLatin1(info.Name));
+    action->setStatusTip(QString::fromLatin1(info.Hint));
+    action->setIconVisibleInMenu(true);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, info.Execute);
+    addAction(action);
+    this->*info.Member = action;
+  }
+  SetActionShortcuts();
+}
+
+void TFormMain::SetActionShortcuts() {
   ActionSaveLog->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  ActionClearLog = NewAction("ActionClearLog", QStringLiteral("Clear Log"), QString(),
-                             ThemeIcon("edit-clear-all", SP::SP_DialogResetButton), &TFormMain::ActionClearLogExecute);
-  ActionToggleMessages = NewAction("ActionToggleMessages", QStringLiteral("Toggle Messages"),
-                                   QStringLiteral("Toggle Messages"), ThemeIcon("dialog-information", SP::SP_MessageBoxInformation),
-                                   &TFormMain::ActionToggleMessagesExecute);
-  ActionCopyMessages = NewAction("ActionCopyMessages", QStringLiteral("Copy Messages"), QString(),
-                                 ThemeIcon("edit-copy", SP::SP_FileDialogDetailedView),
-                                 &TFormMain::ActionCopyMessagesExecute);
-  ActionClearMessages = NewAction("ActionClearMessages", QStringLiteral("Clear Messages"), QString(),
-                                  ThemeIcon("edit-clear", SP::SP_LineEditClearButton),
-                                  &TFormMain::ActionClearMessagesExecute);
-  ActionSkip = NewAction("ActionSkip", QStringLiteral("Skip"), QStringLiteral("Skip current file"),
-                         ThemeIcon("media-skip-forward", SP::SP_MediaSkipForward), &TFormMain::ActionSkipExecute);
-  ActionCancel = NewAction("ActionCancel", QStringLiteral("Cancel"), QStringLiteral("Cancel all files"),
-                           ThemeIcon("process-stop", SP::SP_BrowserStop), &TFormMain::ActionCancelExecute);
-  ActionSelectAll = NewAction("ActionSelectAll", QStringLiteral("Select All"), QString(),
-                              ThemeIcon("edit-select-all", SP::SP_DialogApplyButton),
-                              &TFormMain::ActionSelectAllExecute);
   // Ctrl and the plus/equals key of the main block; both key codes that key may report.
   ActionSelectAll->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
-  ActionSelectNone = NewAction("ActionSelectNone", QStringLiteral("Select None"), QString(),
-                               ThemeIcon("list-remove", SP::SP_DialogDiscardButton),
-                               &TFormMain::ActionSelectNoneExecute);
   ActionSelectNone->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-  ActionCompareToNextFile = NewAction("ActionCompareToNextFile", QStringLiteral("Compare to next file (Hold SHIFT)"),
-                                      QString(), QIcon(), &TFormMain::ActionCompareToNextFileExecute);
+  // The comparison modes are the check marks of their commands.
   ActionCompareToNextFile->setCheckable(true);
-  ActionCompareNextTwoFiles = NewAction("ActionCompareNextTwoFiles",
-                                        QStringLiteral("Compare next two files (Hold CTRL)"), QString(), QIcon(),
-                                        &TFormMain::ActionCompareNextTwoFilesExecute);
   ActionCompareNextTwoFiles->setCheckable(true);
-  ActionExportToClipboard = NewAction("ActionExportToClipboard", QStringLiteral("Export file info to clipboard"),
-                                      QString(), ThemeIcon("edit-paste", SP::SP_FileDialogInfoView),
-                                      &TFormMain::ActionExportToClipboardExecute);
   ActionExportToClipboard->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-  ActionRehashFile = NewAction("ActionRehashFile", QString(), QStringLiteral("Rehash current file"),
-                               ThemeIcon("view-refresh", SP::SP_BrowserReload), &TFormMain::ActionRehashFileExecute);
-  ActionHelp = NewAction("ActionHelp", QStringLiteral("Help (online)"), QString(),
-                         ThemeIcon("help-browser", SP::SP_DialogHelpButton), &TFormMain::ActionHelpExecute);
   ActionHelp->setShortcut(QKeySequence(Qt::Key_F1));
-  ActionForum = NewAction("ActionForum", QStringLiteral("Forum (online)"), QString(),
-                          ThemeIcon("web-browser", SP::SP_DriveNetIcon), &TFormMain::ActionForumExecute);
-  ActionHistory = NewAction("ActionHistory", QStringLiteral("Version History"), QString(),
-                            ThemeIcon("text-x-generic", SP::SP_FileIcon), &TFormMain::ActionHistoryExecute);
-  ActionCopyrights = NewAction("ActionCopyrights", QStringLiteral("Copyrights"), QString(),
-                               ThemeIcon("application-certificate", SP::SP_FileIcon),
-                               &TFormMain::ActionCopyrightsExecute);
-  ActionAbout = NewAction("ActionAbout", QStringLiteral("About"), QString(),
-                          ThemeIcon("help-about", SP::SP_MessageBoxInformation), &TFormMain::ActionAboutExecute);
   ActionAbout->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
 }
 
@@ -159,35 +127,19 @@ void TFormMain::BuildMenus() {
     menu->setToolTipsVisible(false);
     return menu;
   };
-  MI_File = newMenu("MI_File", QStringLiteral("&File"));
-  MI_File->addActions({ActionAddFiles, ActionAddFolder});
-  MI_File->addSeparator();
-  MI_File->addAction(ActionTextHash);
-  MI_File->addSeparator();
-  MI_File->addAction(ActionSettings);
-  MI_File->addSeparator();
-  MI_File->addAction(ActionExit);
-
-  MI_Log = newMenu("MI_Log", QStringLiteral("&Log"));
-  MI_Log->addActions({ActionViewLog, ActionSaveLog, ActionClearLog});
-  MI_Log->addSeparator();
-  MI_Log->addActions({ActionToggleMessages, ActionCopyMessages, ActionClearMessages});
-
-  MI_Options = newMenu("MI_Options", QStringLiteral("&Options"));
-  MI_Options->addActions({ActionSkip, ActionCancel});
-  MI_Options->addSeparator();
-  MI_Options->addActions({ActionSelectAll, ActionSelectNone});
-  MI_Options->addSeparator();
-  MI_Options->addActions({ActionCompareToNextFile, ActionCompareNextTwoFiles});
-  MI_Options->addSeparator();
-  MI_Options->addAction(ActionExportToClipboard);
-
+  // A null entry stands for a separator line.
+  QMenu* fileMenu = newMenu("MI_File", QStringLiteral("&File"));
+  AddMenuEntries(fileMenu, {ActionAddFiles, ActionAddFolder, nullptr, ActionTextHash, nullptr, ActionSettings,
+                            nullptr, ActionExit});
+  QMenu* logMenu = newMenu("MI_Log", QStringLiteral("&Log"));
+  AddMenuEntries(logMenu, {ActionViewLog, ActionSaveLog, ActionClearLog, nullptr, ActionToggleMessages,
+                           ActionCopyMessages, ActionClearMessages});
+  QMenu* optionsMenu = newMenu("MI_Options", QStringLiteral("&Options"));
+  AddMenuEntries(optionsMenu, {ActionSkip, ActionCancel, nullptr, ActionSelectAll, ActionSelectNone, nullptr,
+                               ActionCompareToNextFile, ActionCompareNextTwoFiles, nullptr, ActionExportToClipboard});
   MI_Language = newMenu("MI_Language", QStringLiteral("L&anguage"));
-
-  MI_Help = newMenu("MI_Help", QStringLiteral("&Help"));
-  MI_Help->addActions({ActionHelp, ActionForum});
-  MI_Help->addSeparator();
-  MI_Help->addActions({ActionHistory, ActionCopyrights, ActionAbout});
+  QMenu* helpMenu = newMenu("MI_Help", QStringLiteral("&Help"));
+  AddMenuEntries(helpMenu, {ActionHelp, ActionForum, nullptr, ActionHistory, ActionCopyrights, ActionAbout});
 
   PopupMenu_HashTypes = new QMenu(this);
   PopupMenu_HashTypes->setObjectName(QStringLiteral("PopupMenu_HashTypes"));
@@ -219,6 +171,8 @@ void TFormMain::BuildToolBar() {
   }
 }
 
+// From the top: the body (file panel, digest rows, progress bar) of fixed height, the
+// messages area that takes whatever height the window leaves, and the status bar.
 void TFormMain::BuildBody() {
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("ClientArea"));
@@ -234,111 +188,10 @@ void TFormMain::BuildBody() {
   bodyLayout->setContentsMargins(8, 6, 8, 6);
   bodyLayout->setSpacing(4);
   layout->addWidget(body);
-
-  // File box and rehash button.
-  auto* fileRow = new QHBoxLayout();
-  fileRow->setSpacing(2);
-  EditFile = NewEdit(body, QStringLiteral("EditFile"), false);
-  EditFile->setFont(PixelFont(font(), 13));
-  SB_Rehash = NewFlatButton(body, QStringLiteral("SB_Rehash"), ActionRehashFile->icon(), QString());
-  SB_Rehash->setDefaultAction(ActionRehashFile);
-  fileRow->addWidget(EditFile, 1);
-  fileRow->addWidget(SB_Rehash);
-  bodyLayout->addLayout(fileRow);
-
-  // File panel: two columns of label and read-only box.
-  GroupBoxFileInfo = new QFrame(body);
-  GroupBoxFileInfo->setObjectName(QStringLiteral("GroupBoxFileInfo"));
-  GroupBoxFileInfo->setFrameShape(QFrame::StyledPanel);
-  GroupBoxFileInfo->setFrameShadow(QFrame::Sunken);
-  GroupBoxFileInfo->setMinimumHeight(80);
-  auto* grid = new QGridLayout(GroupBoxFileInfo);
-  grid->setContentsMargins(8, 8, 8, 8);
-  grid->setHorizontalSpacing(6);
-  grid->setVerticalSpacing(6);
-  auto newLabel = [this](const char* name, const char* caption, QLineEdit* buddy) {
-    auto* label = new QLabel(QString::fromLatin1(caption), GroupBoxFileInfo);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setBuddy(buddy);
-    return label;
-  };
-  EditFileSize = NewEdit(GroupBoxFileInfo, QStringLiteral("EditFileSize"), true);
-  EditAttributes = NewEdit(GroupBoxFileInfo, QStringLiteral("EditAttributes"), true);
-  EditFileTimeCreated = NewEdit(GroupBoxFileInfo, QStringLiteral("EditFileTimeCreated"), true);
-  EditFileTimeModified = NewEdit(GroupBoxFileInfo, QStringLiteral("EditFileTimeModified"), true);
-  LabelFileSize = newLabel("LabelFileSize", "File size:", EditFileSize);
-  LabelAttributes = newLabel("LabelAttributes", "Attributes:", EditAttributes);
-  LabelFileTimeCreated = newLabel("LabelFileTimeCreated", "Created:", EditFileTimeCreated);
-  LabelFileTimeModified = newLabel("LabelFileTimeModified", "Modified:", EditFileTimeModified);
-  grid->addWidget(LabelFileSize, 0, 0);
-  grid->addWidget(EditFileSize, 0, 1);
-  grid->addWidget(LabelAttributes, 1, 0);
-  grid->addWidget(EditAttributes, 1, 1);
-  grid->addWidget(LabelFileTimeCreated, 0, 3);
-  grid->addWidget(EditFileTimeCreated, 0, 4);
-  grid->addWidget(LabelFileTimeModified, 1, 3);
-  grid->addWidget(EditFileTimeModified, 1, 4);
-  grid->setColumnStretch(1, 1);
-  grid->setColumnMinimumWidth(2, 12);
-  grid->setColumnStretch(4, 1);
-  const int timeWidth = EditFileTimeCreated->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 14;
-  EditFileTimeCreated->setMinimumWidth(timeWidth);
-  EditFileTimeModified->setMinimumWidth(timeWidth);
-  EditFileSize->setMinimumWidth(EditFileSize->fontMetrics().horizontalAdvance(QStringLiteral("0,000.00 MB")) + 14);
-  EditAttributes->setMinimumWidth(EditAttributes->fontMetrics().horizontalAdvance(QStringLiteral("RHSVDAL")) + 14);
-  for (QLineEdit* e : {EditFileSize, EditAttributes, EditFileTimeCreated, EditFileTimeModified}) {
-    e->setFocusPolicy(Qt::ClickFocus);
-  }
-  bodyLayout->addWidget(GroupBoxFileInfo);
-
-  // The ten hash-type rows.
-  auto* rows = new QGridLayout();
-  rows->setHorizontalSpacing(2);
-  rows->setVerticalSpacing(0);
-  rows->setColumnStretch(2, 1);
-  const QFont digestFont = DigestFont();
-  const QFont tickFont = PixelFont(font(), 15);
-  for (THashType t : EveryHashType()) {
-    const QString suffix = HashTypeLabel(t);
-    THashRow& row = Rows[static_cast<size_t>(t)];
-    row.SelectButton = NewFlatButton(body, QStringLiteral("SB_Select") + suffix,
-                                     ThemeIcon("go-next", QStyle::SP_ArrowRight), QString());
-    row.SelectButton->setFixedSize(16, RowHeight - 2);
-    row.SelectButton->setIconSize(QSize(12, 12));
-    row.CheckBox = new QCheckBox(suffix, body);
-    row.CheckBox->setObjectName(QStringLiteral("CheckBox") + suffix);
-    row.CheckBox->setFont(tickFont);
-    row.CheckBox->setChecked(true);
-    row.CheckBox->setContextMenuPolicy(Qt::CustomContextMenu);
-    row.CheckBox->setMinimumWidth(QFontMetrics(tickFont).horizontalAdvance(QStringLiteral("SHA256")) + 28);
-    row.DigestEdit = NewEdit(body, QStringLiteral("Edit") + suffix, true);
-    row.DigestEdit->setFont(digestFont);
-    row.DigestEdit->setFixedHeight(RowHeight - 2);
-    // Room for a 40-digit digest (SHA1, RipeMD160); longer ones scroll.
-    row.DigestEdit->setMinimumWidth(QFontMetrics(digestFont).horizontalAdvance(QString(40, QLatin1Char('0'))) + 10);
-    row.CopyButton = NewFlatButton(body, QStringLiteral("SB_Copy") + suffix,
-                                   ThemeIcon("edit-copy", QStyle::SP_FileDialogDetailedView),
-                                   QStringLiteral("Copy to clipboard"));
-    row.CompareButton = NewFlatButton(body, QStringLiteral("SB_Compare") + suffix,
-                                      ThemeIcon("edit-find", QStyle::SP_FileDialogContentsView),
-                                      QStringLiteral("Compare hash"));
-    for (QToolButton* b : {row.CopyButton, row.CompareButton}) b->setFixedSize(RowHeight, RowHeight - 2);
-    const int r = t - FirstHashType;
-    rows->setRowMinimumHeight(r, RowHeight);
-    rows->addWidget(row.SelectButton, r, 0);
-    rows->addWidget(row.CheckBox, r, 1);
-    rows->addWidget(row.DigestEdit, r, 2);
-    rows->addWidget(row.CopyButton, r, 3);
-    rows->addWidget(row.CompareButton, r, 4);
-    connect(row.CheckBox, &QCheckBox::toggled, this, &TFormMain::HandleHashTypeChange);
-    connect(row.SelectButton, &QToolButton::clicked, this, &TFormMain::HandleHashSelectClick);
-    connect(row.CopyButton, &QToolButton::clicked, this, &TFormMain::HandleHashCopyClick);
-    connect(row.CompareButton, &QToolButton::clicked, this, &TFormMain::HandleHashCompareClick);
-    connect(row.CheckBox, &QWidget::customContextMenuRequested, this,
-            [this, box = row.CheckBox](const QPoint& p) { PopupMenu_HashTypes->popup(box->mapToGlobal(p)); });
-  }
-  bodyLayout->addLayout(rows);
-
+  FilePanel_ = new TFilePanel(ActionRehashFile, body);
+  bodyLayout->addWidget(FilePanel_);
+  HashRows_ = new THashRowsPanel(body);
+  bodyLayout->addWidget(HashRows_);
   ProgressBar = new QProgressBar(body);
   ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
   ProgressBar->setRange(0, 100);
@@ -348,40 +201,15 @@ void TFormMain::BuildBody() {
   bodyLayout->addSpacing(2);
   bodyLayout->addWidget(ProgressBar);
 
-  // Messages: whatever height the window leaves between the progress bar and the status bar.
-  Panel_Messages = new QWidget(central);
-  Panel_Messages->setObjectName(QStringLiteral("Panel_Messages"));
-  Panel_Messages->setMinimumHeight(0);
-  Panel_Messages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-  auto* messagesLayout = new QVBoxLayout(Panel_Messages);
-  messagesLayout->setContentsMargins(0, 0, 0, 0);
-  messagesLayout->setSpacing(0);
-  Bevel_Border = new QFrame(Panel_Messages);
-  Bevel_Border->setObjectName(QStringLiteral("Bevel_Border"));
-  Bevel_Border->setFrameShape(QFrame::HLine);
-  Bevel_Border->setFrameShadow(QFrame::Sunken);
-  messagesLayout->addWidget(Bevel_Border);
-  Messages = new TMessageListModel(this);
-  ListBox_Messages = new QListView(Panel_Messages);
-  ListBox_Messages->setObjectName(QStringLiteral("ListBox_Messages"));
-  ListBox_Messages->setModel(Messages);
-  ListBox_Messages->setItemDelegate(new TMessageItemDelegate(ListBox_Messages));
-  ListBox_Messages->setFrameShape(QFrame::NoFrame);
-  ListBox_Messages->setUniformItemSizes(true);
-  ListBox_Messages->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  ListBox_Messages->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListBox_Messages->setMinimumHeight(0);
-  ListBox_Messages->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-  ListBox_Messages->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(ListBox_Messages, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& p) { PopupMenu_Messages->popup(ListBox_Messages->viewport()->mapToGlobal(p)); });
-  messagesLayout->addWidget(ListBox_Messages, 1);
-  layout->addWidget(Panel_Messages, 1);
-
+  Messages_ = new TMessagesPanel(central);
+  layout->addWidget(Messages_, 1);
   BuildStatusBar();
   layout->addWidget(StatusBar);
+  BuildStartHints(central);
+}
 
-  // Start hints: laid over the file box and the file panel until the first path is added.
+// Laid over the file box and the file panel until the first path is added.
+void TFormMain::BuildStartHints(QWidget* central) {
   StartHints_ = new QWidget(central);
   StartHints_->setObjectName(QStringLiteral("Panel_StartHints"));
   StartHints_->setAutoFillBackground(true);
@@ -417,9 +245,9 @@ void TFormMain::BuildBody() {
 
 void TFormMain::PlaceStartHints() {
   if (StartHints_ == nullptr || !StartHints_->isVisible()) return;
-  const QPoint top = EditFile->mapTo(centralWidget(), QPoint(0, 0));
-  const QPoint bottom = GroupBoxFileInfo->mapTo(centralWidget(), QPoint(0, GroupBoxFileInfo->height()));
-  StartHints_->setGeometry(0, top.y() - 4, centralWidget()->width(), bottom.y() - top.y() + 8);
+  const QRect boxes = FilePanel_->BoxesArea();
+  const QPoint top = FilePanel_->mapTo(centralWidget(), boxes.topLeft());
+  StartHints_->setGeometry(0, top.y() - 4, centralWidget()->width(), boxes.height() + 8);
 }
 
 void TFormMain::BuildStatusBar() {
@@ -438,11 +266,16 @@ void TFormMain::BuildStatusBar() {
   connect(StatusBar, &TStatusBar::MouseMoved, this, &TFormMain::StatusBarMouseMove);
 }
 
-void TFormMain::BuildRows() {
-  for (THashType t : EveryHashType()) {
-    THashRow& row = Rows[static_cast<size_t>(t)];
-    const QString suffix = QStringLiteral(" (") + HashTypeToName(t) + QLatin1Char(')');
-    row.CopyButton->setStatusTip(row.CopyButton->statusTip() + suffix);
-    row.CompareButton->setStatusTip(row.CompareButton->statusTip() + suffix);
-  }
+void TFormMain::ConnectPanels() {
+  connect(FilePanel_, &TFilePanel::EnterPressed, this, [this] { RunAction(ActionRehashFile); });
+  connect(FilePanel_, &TFilePanel::EscapePressed, this, [this] { RunAction(ActionSkip); });
+  connect(HashRows_, &THashRowsPanel::TickedTypesChanged, this, &TFormMain::UpdateWorkerTypes);
+  connect(HashRows_, &THashRowsPanel::DigestCopied, this, &TFormMain::DigestCopied);
+  connect(HashRows_, &THashRowsPanel::CompareRequested, this, &TFormMain::CompareDigest);
+  connect(HashRows_, &THashRowsPanel::TickMenuRequested, PopupMenu_HashTypes,
+          [this](const QPoint& p) { PopupMenu_HashTypes->popup(p); });
+  connect(Messages_, &TMessagesPanel::MessageAdded, this, &TFormMain::MessageAdded);
+  connect(Messages_, &TMessagesPanel::Cleared, this, &TFormMain::MessagesCleared);
+  connect(Messages_, &TMessagesPanel::MenuRequested, PopupMenu_Messages,
+          [this](const QPoint& p) { PopupMenu_Messages->popup(p); });
 }

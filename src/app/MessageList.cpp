@@ -1,8 +1,26 @@
 #include "app/MessageList.h"
 
+#include <QFrame>
+#include <QListView>
 #include <QPainter>
 #include <QStyle>
 #include <QTextOption>
+#include <QTime>
+#include <QVBoxLayout>
+
+#include "widgets/WidgetHelpers.h"
+
+namespace {
+
+// "[14:03:09] " with the locale's time separator.
+QString TimeStamp() {
+  const QTime now = QTime::currentTime();
+  const QString separator = TimeSeparator();
+  return QLatin1Char('[') + now.toString(QStringLiteral("HH")) + separator + now.toString(QStringLiteral("mm")) +
+         separator + now.toString(QStringLiteral("ss")) + QStringLiteral("] ");
+}
+
+}  // namespace
 
 int TMessageListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(Entries_.size());
@@ -61,4 +79,70 @@ void TMessageItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
 QSize TMessageItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   return {option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()), option.fontMetrics.height()};
+}
+
+TMessagesPanel::TMessagesPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Panel_Messages"));
+  setMinimumHeight(0);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* border = new QFrame(this);
+  border->setObjectName(QStringLiteral("Bevel_Border"));
+  border->setFrameShape(QFrame::HLine);
+  border->setFrameShadow(QFrame::Sunken);
+  layout->addWidget(border);
+  Model_ = new TMessageListModel(this);
+  auto* list = new QListView(this);
+  list->setObjectName(QStringLiteral("ListBox_Messages"));
+  list->setModel(Model_);
+  list->setItemDelegate(new TMessageItemDelegate(list));
+  list->setFrameShape(QFrame::NoFrame);
+  list->setUniformItemSizes(true);
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setMinimumHeight(0);
+  list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list, &QWidget::customContextMenuRequested, this,
+          [this, list](const QPoint& p) { emit MenuRequested(list->viewport()->mapToGlobal(p)); });
+  layout->addWidget(list, 1);
+}
+
+void TMessagesPanel::AddMessage(TMessageKind kind, const QString& text) {
+  if (kind == mkError) {
+    ++ErrorCount_;
+  } else if (kind == mkWarning) {
+    ++WarningCount_;
+  }
+  Model_->Append(TimeStamp() + text, kind);
+  emit MessageAdded(kind);
+}
+
+void TMessagesPanel::AddMessageDetail(const QString& text) {
+  Model_->Append(text, mkDetail);
+  emit MessageAdded(mkDetail);
+}
+
+void TMessagesPanel::Clear() {
+  Model_->Clear();
+  WarningCount_ = 0;
+  ErrorCount_ = 0;
+  emit Cleared();
+}
+
+TMessageKind TMessagesPanel::Severity() const {
+  if (ErrorCount_ > 0) return mkError;
+  if (WarningCount_ > 0) return mkWarning;
+  return mkDetail;
+}
+
+QString TMessagesPanel::AllText() const {
+  QString text;
+  for (int i = 0; i < Model_->Count(); ++i) {
+    text += Model_->Text(i);
+    text += QStringLiteral("\r\n");
+  }
+  return text;
 }

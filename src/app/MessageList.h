@@ -1,8 +1,13 @@
 #pragma once
-// The entries of the main window's messages list and their drawing.
+// The messages panel of the main window: the list of warnings and errors with
+// their detail lines, their counts, and the colour of each kind of line.
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>
+#include <QWidget>
 #include <vector>
+
+class QFrame;
+class QListView;
 
 enum TMessageKind : int { mkDetail = 0, mkWarning = 1, mkError = 2 };
 
@@ -40,4 +45,43 @@ class TMessageItemDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
   static QColor BackgroundColor(TMessageKind kind, const QPalette& palette);
+};
+
+// TMessagesPanel: the band between the progress bar and the status bar, a thin rule
+// along its top and the list below it. Its height is what the window leaves it.
+class TMessagesPanel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TMessagesPanel(QWidget* parent = nullptr);
+
+  // A line "[HH:MM:SS] text" of kind mkWarning or mkError, counted.
+  void AddMessage(TMessageKind kind, const QString& text);
+  // A line as given that belongs to the one above it; not counted.
+  void AddMessageDetail(const QString& text);
+  // Empties the list and its counts.
+  void Clear();
+
+  int Count() const { return Model_->Count(); }
+  const QString& Text(int row) const { return Model_->Text(row); }
+  TMessageKind Kind(int row) const { return Model_->Kind(row); }
+  int WarningCount() const { return WarningCount_; }
+  int ErrorCount() const { return ErrorCount_; }
+  // mkError after an error line, else mkWarning after a warning line, else mkDetail (none).
+  TMessageKind Severity() const;
+  // Every line, each followed by CR LF.
+  QString AllText() const;
+  // The band counts as open when it is more than 10 pixels high.
+  bool IsOpen() const { return height() > 10; }
+
+ signals:
+  // After each line; mkDetail for a detail line.
+  void MessageAdded(TMessageKind kind);
+  void Cleared();
+  // The list's context menu, at a global position.
+  void MenuRequested(const QPoint& position);
+
+ private:
+  TMessageListModel* Model_ = nullptr;
+  int WarningCount_ = 0;
+  int ErrorCount_ = 0;
 };

@@ -30,8 +30,10 @@ class THashFileList {
   int Count() const { return static_cast<int>(Items_.size()); }
   void Clear() { Items_.clear(); }
   void Add(THashFilePtr record) { Items_.push_back(std::move(record)); }
-  THashFile* Items(int index) const { return Items_[static_cast<size_t>(index)].get(); }
-  const THashFilePtr& Item(int index) const { return Items_[static_cast<size_t>(index)]; }
+  // The record at the index, for reading and writing it while the log holds it.
+  THashFile* RecordAt(int index) const { return Items_[static_cast<size_t>(index)].get(); }
+  // The same record as a share, for keeping it beyond the log's hold.
+  const THashFilePtr& SharedRecordAt(int index) const { return Items_[static_cast<size_t>(index)]; }
   // The record just before the given one; nullptr for the first or an unknown record.
   THashFile* Previous(const THashFile* record) const;
 

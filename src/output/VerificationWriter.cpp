@@ -146,6 +146,6 @@ TVerificationWriter::TNextFileEvent TVerificationWriter::FromRecords(std::vector
 TVerificationWriter::TNextFileEvent TVerificationWriter::FromList(const THashFileList& list) {
   std::vector<THashFilePtr> records;
   records.reserve(size_t(list.Count()));
-  for (int i = 0; i < list.Count(); ++i) records.push_back(list.Item(i));
+  for (int i = 0; i < list.Count(); ++i) records.push_back(list.SharedRecordAt(i));
   return FromRecords(std::move(records));
 }

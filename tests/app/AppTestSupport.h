@@ -1,36 +1,47 @@
 #pragma once
-// Shared pieces of the main-window tests: a window with its own settings and log
-// viewer, and a worker that is stopped so that tests can play its events.
+// Shared pieces of the main-window tests: a window with its own settings, log viewer
+// and worker, and its controls found by their names.
+#include <QAction>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <memory>
 
-#include "dialogs/FormLogViewer.h"
 #include "app/FormMain.h"
+#include "app/MessageList.h"
+#include "app/StatusBar.h"
+#include "dialogs/FormLogViewer.h"
 #include "settings/Settings.h"
 #include "worker/DigrexThread.h"
 
+// A worker whose thread ends at once: it takes no file and posts no event, so that a
+// test plays the events and sets Busy and BytesProcessed itself.
+class TSilentWorker : public TDigrexThread {
+ public:
+  ~TSilentWorker() override {
+    Terminate();
+    WaitFor();
+  }
+
+ protected:
+  void Execute() override {}
+};
+
 struct TTestWindow {
-  explicit TTestWindow(const QStringList& commandLine = QStringList(), bool liveWorker = true) {
+  // liveWorker: the real worker; otherwise a silent one.
+  explicit TTestWindow(const QStringList& commandLine = QStringList(), bool liveWorker = true)
+      : TTestWindow(commandLine, liveWorker ? std::make_unique<TDigrexThread>()
+                                            : std::unique_ptr<TDigrexThread>(std::make_unique<TSilentWorker>())) {}
+  TTestWindow(const QStringList& commandLine, std::unique_ptr<TDigrexThread> ownWorker) : worker(ownWorker.get()) {
     settings.SetDefaults();
-    form = std::make_unique<TFormMain>(settings, commandLine);
+    form = std::make_unique<TFormMain>(settings, commandLine, std::move(ownWorker));
     logViewer = new TFormLogViewer(settings.LogViewer, form.get());
     TFormMain::TForms forms;
     forms.LogViewer = logViewer;
     form->AttachForms(forms);
-    if (!liveWorker) StopWorker();
   }
   ~TTestWindow() {
     form.reset();
     SharedFileQueue.Clear();
-  }
-
-  // No real events from now on; Busy and BytesProcessed are left for the test to set.
-  void StopWorker() {
-    form->Worker->DetachWindow();
-    form->Worker->Terminate();
-    form->Worker->WaitFor();
-    QCoreApplication::removePostedEvents(form.get(), WM_WORKER_EVENT);
   }
 
   void Post(TWorkerEventCode code, int64_t value = 0) {
@@ -45,7 +56,20 @@ struct TTestWindow {
     QCoreApplication::sendEvent(form.get(), &event);
   }
 
+  // The window's control or command of that name; the test stops when there is none.
+  template <class T>
+  T* Find(const QString& name) const {
+    T* child = form->findChild<T*>(name);
+    if (child == nullptr) qFatal("the main window has no %s", qPrintable(name));
+    return child;
+  }
+  QAction* Action(const char* name) const { return Find<QAction>(QString::fromLatin1(name)); }
+  TStatusBar* StatusBar() const { return Find<TStatusBar>(QStringLiteral("StatusBar")); }
+  QString StatusText(int panel) const { return StatusBar()->PanelText(panel); }
+  TMessagesPanel* Messages() const { return Find<TMessagesPanel>(QStringLiteral("Panel_Messages")); }
+
   TSettings settings;
+  TDigrexThread* worker = nullptr;  // owned by the window
   std::unique_ptr<TFormMain> form;
   TFormLogViewer* logViewer = nullptr;
 };

@@ -45,8 +45,8 @@ bool Save(QWidget& window, const QDir& folder, const char* name) {
 
 void WaitFinished(TFormMain& form, int files) {
   for (int i = 0; i < 600; ++i) {
-    if (form.FileLog.Count() >= files && SharedFileQueue.Count() == 0 && !form.Worker->Busy.load() &&
-        form.StatusBar->PanelText(5) == RS(rs::fmain_sstatusfinished)) {
+    if (form.FileLog().Count() >= files && SharedFileQueue.Count() == 0 && !form.WorkerBusy() &&
+        form.findChild<TStatusBar*>(QStringLiteral("StatusBar"))->PanelText(5) == RS(rs::fmain_sstatusfinished)) {
       break;
     }
     Settle(20);

@@ -73,20 +73,22 @@ class TestAppHelpers : public QObject {
     {
       TTestWindow w({}, false);
       TFormMain& f = *w.form;
-      QCOMPARE(f.ActionAddFiles->text(), QString::fromUtf8("Dateien hinzuf\xc3\xbcgen"));
-      QCOMPARE(f.LabelFileSize->text(), QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e:"));
-      QCOMPARE(f.MI_Help->title(), QStringLiteral("&Hilfe"));
+      QCOMPARE(w.Action("ActionAddFiles")->text(), QString::fromUtf8("Dateien hinzuf\xc3\xbcgen"));
+      QCOMPARE(w.Find<QLabel>(QStringLiteral("LabelFileSize"))->text(),
+               QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e:"));
+      QCOMPARE(w.Find<QMenu>(QStringLiteral("MI_Help"))->title(), QStringLiteral("&Hilfe"));
       QCOMPARE(f.windowTitle(), QStringLiteral("Digrex DE"));
       // The type name is added after the translation.
-      QCOMPARE(f.Rows[htSHA256].CopyButton->statusTip(), QStringLiteral("Kopieren (SHA256)"));
-      QCOMPARE(f.Rows[htMD5].CopyButton->statusTip(), QStringLiteral("Kopieren (MD5)"));  // by its English text
+      QCOMPARE(w.Find<QToolButton>(QStringLiteral("SB_CopySHA256"))->statusTip(), QStringLiteral("Kopieren (SHA256)"));
+      // By its English text.
+      QCOMPARE(w.Find<QToolButton>(QStringLiteral("SB_CopyMD5"))->statusTip(), QStringLiteral("Kopieren (MD5)"));
       QCOMPARE(w.logViewer->Model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Datei"));
       // Labels exported to the clipboard are the translated ones.
-      f.ActionExportToClipboard->trigger();
+      w.Action("ActionExportToClipboard")->trigger();
     }
     RemoveTranslations();
     TTestWindow english({}, false);
-    QCOMPARE(english.form->ActionAddFiles->text(), QStringLiteral("Add Files"));
+    QCOMPARE(english.Action("ActionAddFiles")->text(), QStringLiteral("Add Files"));
   }
 
   void commandsHaveNamesPicturesAndMenus() {
@@ -99,27 +101,28 @@ class TestAppHelpers : public QObject {
                                "ActionCompareNextTwoFiles", "ActionExportToClipboard", "ActionRehashFile",
                                "ActionHelp", "ActionForum", "ActionHistory", "ActionCopyrights", "ActionAbout"};
     for (const QString& name : names) QVERIFY2(f.findChild<QAction*>(name) != nullptr, qPrintable(name));
-    QCOMPARE(f.ActionSaveLog->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-    QCOMPARE(f.ActionExportToClipboard->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
-    QCOMPARE(f.ActionHelp->shortcut(), QKeySequence(Qt::Key_F1));
-    QCOMPARE(f.ActionAbout->shortcut(), QKeySequence(QStringLiteral("Shift+F1")));
-    QCOMPARE(f.ActionSkip->statusTip(), QStringLiteral("Skip current file"));
-    QCOMPARE(f.ActionCancel->statusTip(), QStringLiteral("Cancel all files"));
+    QCOMPARE(w.Action("ActionSaveLog")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(w.Action("ActionExportToClipboard")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    QCOMPARE(w.Action("ActionHelp")->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(w.Action("ActionAbout")->shortcut(), QKeySequence(QStringLiteral("Shift+F1")));
+    QCOMPARE(w.Action("ActionSkip")->statusTip(), QStringLiteral("Skip current file"));
+    QCOMPARE(w.Action("ActionCancel")->statusTip(), QStringLiteral("Cancel all files"));
     // Tool bar: every button has a picture; the order of the commands.
     QList<QAction*> bar;
-    for (QAction* a : f.MainToolBar->actions()) {
+    for (QAction* a : w.Find<QToolBar>(QStringLiteral("MainToolBar"))->actions()) {
       if (!a->isSeparator()) {
         bar << a;
         QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
       }
     }
-    QCOMPARE(bar, QList<QAction*>({f.ActionAddFiles, f.ActionAddFolder, f.ActionTextHash, f.ActionViewLog,
-                                   f.ActionSaveLog, f.ActionSkip, f.ActionCancel}));
-    QVERIFY(!f.SB_Rehash->icon().isNull());
-    QCOMPARE(f.SB_Rehash->statusTip(), QStringLiteral("Rehash current file"));
-    QCOMPARE(f.MI_Log->actions().first(), f.ActionViewLog);
-    QCOMPARE(f.MI_Options->actions().last(), f.ActionExportToClipboard);
-    QCOMPARE(f.MI_Help->actions().last(), f.ActionAbout);
+    QCOMPARE(bar, QList<QAction*>({w.Action("ActionAddFiles"), w.Action("ActionAddFolder"), w.Action("ActionTextHash"),
+                                   w.Action("ActionViewLog"), w.Action("ActionSaveLog"), w.Action("ActionSkip"),
+                                   w.Action("ActionCancel")}));
+    QVERIFY(!w.Find<QToolButton>(QStringLiteral("SB_Rehash"))->icon().isNull());
+    QCOMPARE(w.Find<QToolButton>(QStringLiteral("SB_Rehash"))->statusTip(), QStringLiteral("Rehash current file"));
+    QCOMPARE(w.Find<QMenu>(QStringLiteral("MI_Log"))->actions().first(), w.Action("ActionViewLog"));
+    QCOMPARE(w.Find<QMenu>(QStringLiteral("MI_Options"))->actions().last(), w.Action("ActionExportToClipboard"));
+    QCOMPARE(w.Find<QMenu>(QStringLiteral("MI_Help"))->actions().last(), w.Action("ActionAbout"));
   }
 };
 

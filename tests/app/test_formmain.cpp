@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -47,6 +48,12 @@ QStringList QueuedPaths() {
   return paths;
 }
 
+// The control of a row: its kind prefix and the row's label.
+template <class T>
+T* RowControl(const TTestWindow& w, const char* prefix, THashType type) {
+  return w.Find<T>(QString::fromLatin1(prefix) + QString::fromLatin1(RowSuffixes[type - 1]));
+}
+
 THashFilePtr FinishedRecord(const QString& name, const QString& md5, const QString& crc) {
   auto record = std::make_shared<THashFile>(name);
   record->Properties.Size = 1234567;
@@ -70,25 +77,29 @@ class TestFormMain : public QObject {
     TFormMain& f = *w.form;
     for (THashType t : EveryHashType()) {
       const QString suffix = QString::fromLatin1(RowSuffixes[t - 1]);
-      const THashRow& row = f.Rows[static_cast<size_t>(t)];
-      QCOMPARE(row.CheckBox, f.findChild<QCheckBox*>(QStringLiteral("CheckBox") + suffix));
-      QCOMPARE(row.CheckBox->text(), suffix);
-      QCOMPARE(row.DigestEdit, f.findChild<QLineEdit*>(QStringLiteral("Edit") + suffix));
-      QVERIFY(row.DigestEdit->isReadOnly());
-      const QFontMetrics digits(row.DigestEdit->font());
+      auto* checkBox = RowControl<QCheckBox>(w, "CheckBox", t);
+      QCOMPARE(checkBox->text(), suffix);
+      auto* digestEdit = RowControl<QLineEdit>(w, "Edit", t);
+      QVERIFY(digestEdit->isReadOnly());
+      const QFontMetrics digits(digestEdit->font());
       QCOMPARE(digits.horizontalAdvance(QLatin1Char('1')), digits.horizontalAdvance(QLatin1Char('W')));
-      QCOMPARE(row.SelectButton, f.findChild<QToolButton*>(QStringLiteral("SB_Select") + suffix));
-      QCOMPARE(row.CopyButton->objectName(), QStringLiteral("SB_Copy") + suffix);
-      QCOMPARE(row.CompareButton->objectName(), QStringLiteral("SB_Compare") + suffix);
-      QCOMPARE(row.CopyButton->statusTip(), QStringLiteral("Copy to clipboard (%1)").arg(HashTypeToName(t)));
-      QCOMPARE(row.CompareButton->statusTip(), QStringLiteral("Compare hash (%1)").arg(HashTypeToName(t)));
-      QVERIFY(!row.CopyButton->icon().isNull());
-      QVERIFY(!row.CompareButton->icon().isNull());
-      QVERIFY(!row.SelectButton->icon().isNull());
+      auto* selectButton = RowControl<QToolButton>(w, "SB_Select", t);
+      auto* copyButton = RowControl<QToolButton>(w, "SB_Copy", t);
+      auto* compareButton = RowControl<QToolButton>(w, "SB_Compare", t);
+      QCOMPARE(copyButton->statusTip(), QStringLiteral("Copy to clipboard (%1)").arg(HashTypeToName(t)));
+      QCOMPARE(compareButton->statusTip(), QStringLiteral("Compare hash (%1)").arg(HashTypeToName(t)));
+      QVERIFY(!copyButton->icon().isNull());
+      QVERIFY(!compareButton->icon().isNull());
+      QVERIFY(!selectButton->icon().isNull());
+      // The five controls share one line of the rows.
+      for (QWidget* control : {static_cast<QWidget*>(selectButton), static_cast<QWidget*>(digestEdit),
+                               static_cast<QWidget*>(copyButton), static_cast<QWidget*>(compareButton)}) {
+        QCOMPARE(control->parentWidget(), checkBox->parentWidget());
+      }
     }
     // Ticked from the settings (all ten by default), and the worker follows.
     QCOMPARE(f.GetTickedTypes(), AllHashTypes());
-    QCOMPARE(f.Worker->SelectedTypes.load(), AllHashTypes());
+    QCOMPARE(w.worker->SelectedTypes.load(), AllHashTypes());
   }
 
   void ticksDriveTheWorkerTypes() {
@@ -96,15 +107,15 @@ class TestFormMain : public QObject {
     TFormMain& f = *w.form;
     f.SetTickedTypes(HashTypeBit(htCRC32) | HashTypeBit(htSHA1));
     QCOMPARE(f.GetTickedTypes(), HashTypeBit(htCRC32) | HashTypeBit(htSHA1));
-    QCOMPARE(f.Worker->SelectedTypes.load(), HashTypeBit(htCRC32) | HashTypeBit(htSHA1));
+    QCOMPARE(w.worker->SelectedTypes.load(), HashTypeBit(htCRC32) | HashTypeBit(htSHA1));
     // A click on a box.
-    f.Rows[htSHA512].CheckBox->click();
-    QCOMPARE(f.Worker->SelectedTypes.load(), HashTypeBit(htCRC32) | HashTypeBit(htSHA1) | HashTypeBit(htSHA512));
+    RowControl<QCheckBox>(w, "CheckBox", htSHA512)->click();
+    QCOMPARE(w.worker->SelectedTypes.load(), HashTypeBit(htCRC32) | HashTypeBit(htSHA1) | HashTypeBit(htSHA512));
     // The select button of a row leaves that row alone ticked.
     f.TickAllTypes(true);
-    f.Rows[htMD5].SelectButton->click();
+    RowControl<QToolButton>(w, "SB_Select", htMD5)->click();
     QCOMPARE(f.GetTickedTypes(), HashTypeBit(htMD5));
-    QCOMPARE(f.Worker->SelectedTypes.load(), HashTypeBit(htMD5));
+    QCOMPARE(w.worker->SelectedTypes.load(), HashTypeBit(htMD5));
     // Short cuts: Ctrl and the equals key ticks all, Ctrl and minus none.
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -112,7 +123,7 @@ class TestFormMain : public QObject {
     QCOMPARE(f.GetTickedTypes(), AllHashTypes());
     QTest::keyClick(&f, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(f.GetTickedTypes(), THashTypes(0));
-    QCOMPARE(f.Worker->SelectedTypes.load(), THashTypes(0));
+    QCOMPARE(w.worker->SelectedTypes.load(), THashTypes(0));
   }
 
   void workerEventsShowOnScreen() {
@@ -121,58 +132,58 @@ class TestFormMain : public QObject {
     auto record = std::make_shared<THashFile>(QStringLiteral("/data/abc.txt"));
 
     w.Post(weBusy);
-    QCOMPARE(f.StatusBar->PanelText(5), QStringLiteral("Working..."));
+    QCOMPARE(w.StatusText(5), QStringLiteral("Working..."));
     w.Post(weFileStarted, record);
-    QCOMPARE(f.FileLog.Count(), 1);
-    QCOMPARE(f.StatusBar->PanelText(2), QStringLiteral("1"));
-    QTRY_COMPARE(f.EditFile->text(), QStringLiteral("/data/abc.txt"));
+    QCOMPARE(f.FileLog().Count(), 1);
+    QCOMPARE(w.StatusText(2), QStringLiteral("1"));
+    QTRY_COMPARE(w.Find<QLineEdit>(QStringLiteral("EditFile"))->text(), QStringLiteral("/data/abc.txt"));
     QCOMPARE(w.logViewer->Model->TotalRows(), 1);
     QCOMPARE(record->LogIndex, 0);
 
     record->Properties = {3, 45000.5, 45001.25, 0x21, true};
     w.Post(weFileInfo, record);
-    QTRY_COMPARE(f.EditFileSize->text(), QStringLiteral("3 B"));
-    QCOMPARE(f.EditAttributes->text(), QStringLiteral("R----A-"));
-    QCOMPARE(f.EditFileTimeCreated->text(), QStringLiteral("2023-03-15 12:00:00"));
-    QCOMPARE(f.EditFileTimeModified->text(), QStringLiteral("2023-03-16 06:00:00"));
+    QTRY_COMPARE(w.Find<QLineEdit>(QStringLiteral("EditFileSize"))->text(), QStringLiteral("3 B"));
+    QCOMPARE(w.Find<QLineEdit>(QStringLiteral("EditAttributes"))->text(), QStringLiteral("R----A-"));
+    QCOMPARE(w.Find<QLineEdit>(QStringLiteral("EditFileTimeCreated"))->text(), QStringLiteral("2023-03-15 12:00:00"));
+    QCOMPARE(w.Find<QLineEdit>(QStringLiteral("EditFileTimeModified"))->text(), QStringLiteral("2023-03-16 06:00:00"));
 
     for (int p : {0, 12, 37}) w.Post(weProgress, p);
-    QCOMPARE(f.StatusBar->PanelText(4), QStringLiteral("37%"));
-    QTRY_COMPARE(f.ProgressBar->value(), 37);
+    QCOMPARE(w.StatusText(4), QStringLiteral("37%"));
+    QTRY_COMPARE(w.Find<QProgressBar>(QStringLiteral("ProgressBar"))->value(), 37);
 
     record->Hashes.SetHash(htCRC32, QStringLiteral("352441C2"));
     record->Hashes.SetHash(htMD5, QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
     w.Post(weProgress, 100);
     w.Post(weFileFinished, record);
-    QTRY_COMPARE(f.Rows[htMD5].DigestEdit->text(), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
-    QCOMPARE(f.Rows[htCRC32].DigestEdit->text(), QStringLiteral("352441c2"));  // the display's case
-    QCOMPARE(f.Rows[htSHA1].DigestEdit->text(), QString());
+    QTRY_COMPARE(RowControl<QLineEdit>(w, "Edit", htMD5)->text(), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    QCOMPARE(RowControl<QLineEdit>(w, "Edit", htCRC32)->text(), QStringLiteral("352441c2"));  // the display's case
+    QCOMPARE(RowControl<QLineEdit>(w, "Edit", htSHA1)->text(), QString());
     QVERIFY(w.logViewer->DigestColumnVisible(htMD5));
     QVERIFY(!w.logViewer->DigestColumnVisible(htSHA1));
     QCOMPARE(w.logViewer->RowsAsText(),
              QStringLiteral("1\t/data/abc.txt\t3\t352441C2\t900150983cd24fb0d6963f7d28e17f72\r\n"));
 
     w.Post(weIdle);
-    QCOMPARE(f.StatusBar->PanelText(5), QStringLiteral("Finished"));
-    QCOMPARE(f.Messages->Count(), 0);
+    QCOMPARE(w.StatusText(5), QStringLiteral("Finished"));
+    QCOMPARE(w.Messages()->Count(), 0);
 
     // A failure: one error line and the worker's text under it.
     w.Post(weError, QStringLiteral("[EFOpenError] Unable to open file \"/x\""));
-    QCOMPARE(f.StatusBar->PanelText(5), QStringLiteral("Error"));
-    QCOMPARE(f.Messages->Count(), 2);
-    QVERIFY(f.Messages->Text(0).endsWith(QStringLiteral("] An error has occurred.")));
-    QCOMPARE(f.Messages->Kind(0), mkError);
-    QCOMPARE(f.Messages->Text(1), QStringLiteral("[EFOpenError] Unable to open file \"/x\""));
-    QCOMPARE(f.Messages->Kind(1), mkDetail);
+    QCOMPARE(w.StatusText(5), QStringLiteral("Error"));
+    QCOMPARE(w.Messages()->Count(), 2);
+    QVERIFY(w.Messages()->Text(0).endsWith(QStringLiteral("] An error has occurred.")));
+    QCOMPARE(w.Messages()->Kind(0), mkError);
+    QCOMPARE(w.Messages()->Text(1), QStringLiteral("[EFOpenError] Unable to open file \"/x\""));
+    QCOMPARE(w.Messages()->Kind(1), mkDetail);
 
     // A skipped file: warning and path; no percentage any more.
     w.Post(weFileSkipped, QStringLiteral("/data/big.iso"));
-    QCOMPARE(f.StatusBar->PanelText(5), QStringLiteral("Cancelled"));
-    QCOMPARE(f.StatusBar->PanelText(4), QString());
-    QTRY_COMPARE(f.ProgressBar->value(), 0);
-    QVERIFY(f.Messages->Text(2).endsWith(QStringLiteral("] File cancelled")));
-    QCOMPARE(f.Messages->Text(3), QStringLiteral("/data/big.iso"));
-    QCOMPARE(f.MessageSeverity(), mkError);
+    QCOMPARE(w.StatusText(5), QStringLiteral("Cancelled"));
+    QCOMPARE(w.StatusText(4), QString());
+    QTRY_COMPARE(w.Find<QProgressBar>(QStringLiteral("ProgressBar"))->value(), 0);
+    QVERIFY(w.Messages()->Text(2).endsWith(QStringLiteral("] File cancelled")));
+    QCOMPARE(w.Messages()->Text(3), QStringLiteral("/data/big.iso"));
+    QCOMPARE(w.Messages()->Severity(), mkError);
   }
 
   void aFileHashedByTheRealWorker() {
@@ -183,33 +194,36 @@ class TestFormMain : public QObject {
     TFormMain& f = *w.form;
     f.SetTickedTypes(HashTypeBit(htCRC32) | HashTypeBit(htMD5) | HashTypeBit(htSHA1));
     f.AddPathList({path});
-    QTRY_COMPARE_WITH_TIMEOUT(f.Rows[htMD5].DigestEdit->text(), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"),
+    QTRY_COMPARE_WITH_TIMEOUT(RowControl<QLineEdit>(w, "Edit", htMD5)->text(),
+                              QStringLiteral("900150983cd24fb0d6963f7d28e17f72"),
                               10000);
-    QCOMPARE(f.Rows[htCRC32].DigestEdit->text(), QStringLiteral("352441c2"));  // shown in lower case
-    QCOMPARE(f.Rows[htSHA1].DigestEdit->text(), QStringLiteral("a9993e364706816aba3e25717850c26c9cd0d89d"));
-    QCOMPARE(f.Rows[htSHA256].DigestEdit->text(), QString());
-    QTRY_COMPARE(f.StatusBar->PanelText(5), QStringLiteral("Finished"));
-    QCOMPARE(f.EditFile->text(), path);
-    QCOMPARE(f.EditFileSize->text(), QStringLiteral("3 B"));
-    QCOMPARE(f.FileLog.Count(), 1);
-    QCOMPARE(f.StatusBar->PanelText(2), QStringLiteral("1"));
-    QTRY_VERIFY(f.ActionClearLog->isEnabled());
-    QVERIFY(!f.ActionSkip->isEnabled());
-    QVERIFY(!f.ActionCancel->isEnabled());
+    QCOMPARE(RowControl<QLineEdit>(w, "Edit", htCRC32)->text(), QStringLiteral("352441c2"));  // shown in lower case
+    QCOMPARE(RowControl<QLineEdit>(w, "Edit", htSHA1)->text(),
+             QStringLiteral("a9993e364706816aba3e25717850c26c9cd0d89d"));
+    QCOMPARE(RowControl<QLineEdit>(w, "Edit", htSHA256)->text(), QString());
+    QTRY_COMPARE(w.StatusText(5), QStringLiteral("Finished"));
+    QCOMPARE(w.Find<QLineEdit>(QStringLiteral("EditFile"))->text(), path);
+    QCOMPARE(w.Find<QLineEdit>(QStringLiteral("EditFileSize"))->text(), QStringLiteral("3 B"));
+    QCOMPARE(f.FileLog().Count(), 1);
+    QCOMPARE(w.StatusText(2), QStringLiteral("1"));
+    QTRY_VERIFY(w.Action("ActionClearLog")->isEnabled());
+    QVERIFY(!w.Action("ActionSkip")->isEnabled());
+    QVERIFY(!w.Action("ActionCancel")->isEnabled());
 
     // Enter in the file box queues the same file again: a second log record.
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    f.EditFile->setFocus();
-    QTest::keyClick(f.EditFile, Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(f.FileLog.Count(), 2, 10000);
-    QCOMPARE(f.FileLog.Items(1)->FileName, path);
-    QTRY_COMPARE(f.StatusBar->PanelText(5), QStringLiteral("Finished"));
+    w.Find<QLineEdit>(QStringLiteral("EditFile"))->setFocus();
+    QTest::keyClick(w.Find<QLineEdit>(QStringLiteral("EditFile")), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(f.FileLog().Count(), 2, 10000);
+    QCOMPARE(f.FileLog().RecordAt(1)->FileName, path);
+    QTRY_COMPARE(w.StatusText(5), QStringLiteral("Finished"));
 
     // Upper case chosen in the settings applies to the digests already shown.
     w.settings.UpperCaseHash = true;
     f.ApplySettings(false);
-    QCOMPARE(f.Rows[htSHA1].DigestEdit->text(), QStringLiteral("A9993E364706816ABA3E25717850C26C9CD0D89D"));
+    QCOMPARE(RowControl<QLineEdit>(w, "Edit", htSHA1)->text(),
+             QStringLiteral("A9993E364706816ABA3E25717850C26C9CD0D89D"));
   }
 
   void droppedFoldersAreWalkedFilesFirst() {
@@ -225,17 +239,17 @@ class TestFormMain : public QObject {
     TFormMain& f = *w.form;
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QVERIFY(f.Panel_DragAndDrop->isVisible());
-    QVERIFY(f.Panel_HoldControl->isVisible());
+    QVERIFY(w.Find<QWidget>(QStringLiteral("Panel_DragAndDrop"))->isVisible());
+    QVERIFY(w.Find<QWidget>(QStringLiteral("Panel_HoldControl"))->isVisible());
 
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(root.filePath(QStringLiteral("folder")))});
     QDropEvent drop(QPointF(50, 150), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     Deliver(f, drop);
     QVERIFY(drop.isAccepted());
-    QVERIFY(!f.Panel_DragAndDrop->isVisible());
-    QVERIFY(!f.Panel_HoldControl->isVisible());
-    QCOMPARE(f.StatusBar->PanelText(2), QStringLiteral("0 (4)"));
+    QVERIFY(!w.Find<QWidget>(QStringLiteral("Panel_DragAndDrop"))->isVisible());
+    QVERIFY(!w.Find<QWidget>(QStringLiteral("Panel_HoldControl"))->isVisible());
+    QCOMPARE(w.StatusText(2), QStringLiteral("0 (4)"));
     const QStringList queued = QueuedPaths();
     QCOMPARE(queued.size(), 4);
     // The folder's own files first (in listing order, hidden ones too), then the subfolder's.
@@ -252,21 +266,21 @@ class TestFormMain : public QObject {
     QDropEvent drop2(QPointF(50, 150), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     Deliver(f, drop2);
     QVERIFY(QueuedPaths().isEmpty());
-    QCOMPARE(f.Messages->Count(), 2);
-    QVERIFY(f.Messages->Text(0).endsWith(QStringLiteral("] File not found")));
-    QCOMPARE(f.Messages->Kind(0), mkWarning);
-    QCOMPARE(f.Messages->Text(1), root.filePath(QStringLiteral("missing.txt")));
+    QCOMPARE(w.Messages()->Count(), 2);
+    QVERIFY(w.Messages()->Text(0).endsWith(QStringLiteral("] File not found")));
+    QCOMPARE(w.Messages()->Kind(0), mkWarning);
+    QCOMPARE(w.Messages()->Text(1), root.filePath(QStringLiteral("missing.txt")));
   }
 
   void commandLinePathsWaitForTheWindow() {
     TTestWindow w({QStringLiteral("--lang"), QStringLiteral("/no/such/file")}, false);
     TFormMain& f = *w.form;
     QCoreApplication::processEvents();
-    QCOMPARE(f.Messages->Count(), 0);
+    QCOMPARE(w.Messages()->Count(), 0);
     f.show();
-    QTRY_COMPARE(f.Messages->Count(), 4);
-    QCOMPARE(f.Messages->Text(1), QStringLiteral("--lang"));
-    QCOMPARE(f.Messages->Text(3), QStringLiteral("/no/such/file"));
+    QTRY_COMPARE(w.Messages()->Count(), 4);
+    QCOMPARE(w.Messages()->Text(1), QStringLiteral("--lang"));
+    QCOMPARE(w.Messages()->Text(3), QStringLiteral("/no/such/file"));
   }
 
   void messagesOpenAndShutTheArea() {
@@ -279,137 +293,140 @@ class TestFormMain : public QObject {
     QVERIFY(!f.MessagesVisible());
     QCOMPARE(f.CollapsedClientHeight(), collapsed);
 
-    f.AddMessage(mkWarning, QStringLiteral("File not found"));
+    w.Messages()->AddMessage(mkWarning, QStringLiteral("File not found"));
     QTRY_COMPARE(f.height(), collapsed + 80);
     QTRY_VERIFY(f.MessagesVisible());
     const QRegularExpression stamp(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\] File not found$"));
-    QVERIFY2(stamp.match(f.Messages->Text(0)).hasMatch(), qPrintable(f.Messages->Text(0)));
-    f.AddMessageDetail(QStringLiteral("/a/b"));
-    f.AddMessage(mkWarning, QStringLiteral("again"));
+    QVERIFY2(stamp.match(w.Messages()->Text(0)).hasMatch(), qPrintable(w.Messages()->Text(0)));
+    w.Messages()->AddMessageDetail(QStringLiteral("/a/b"));
+    w.Messages()->AddMessage(mkWarning, QStringLiteral("again"));
     QCOMPARE(f.height(), collapsed + 80);
-    QCOMPARE(f.WarningCount, 2);
+    QCOMPARE(w.Messages()->WarningCount(), 2);
 
     // Copy Messages: every line with CR LF.
-    f.ActionCopyMessages->trigger();
+    w.Action("ActionCopyMessages")->trigger();
     const QString copied = QApplication::clipboard()->text();
     QCOMPARE(copied.count(QStringLiteral("\r\n")), 3);
-    QVERIFY(copied.startsWith(f.Messages->Text(0) + QStringLiteral("\r\n/a/b\r\n")));
+    QVERIFY(copied.startsWith(w.Messages()->Text(0) + QStringLiteral("\r\n/a/b\r\n")));
 
     // Toggle shuts and opens it again.
-    f.ActionToggleMessages->trigger();
+    w.Action("ActionToggleMessages")->trigger();
     QTRY_COMPARE(f.height(), collapsed);
     QVERIFY(!f.MessagesVisible());
-    f.ActionToggleMessages->trigger();
+    w.Action("ActionToggleMessages")->trigger();
     QTRY_COMPARE(f.height(), collapsed + 80);
 
     // Clear Messages shuts it and says so; the severity starts again from nothing.
-    f.AddMessage(mkError, QStringLiteral("bad"));
-    QCOMPARE(f.MessageSeverity(), mkError);
-    f.ActionClearMessages->trigger();
+    w.Messages()->AddMessage(mkError, QStringLiteral("bad"));
+    QCOMPARE(w.Messages()->Severity(), mkError);
+    w.Action("ActionClearMessages")->trigger();
     QTRY_COMPARE(f.height(), collapsed);
-    QCOMPARE(f.Messages->Count(), 0);
-    QCOMPARE(f.StatusBar->PanelText(5), QStringLiteral("Messages cleared"));
-    QCOMPARE(f.MessageSeverity(), mkDetail);
-    f.AddMessageDetail(QStringLiteral("detail alone"));
-    QCOMPARE(f.MessageSeverity(), mkDetail);
-    f.AddMessage(mkWarning, QStringLiteral("w"));
-    QCOMPARE(f.MessageSeverity(), mkWarning);
+    QCOMPARE(w.Messages()->Count(), 0);
+    QCOMPARE(w.StatusText(5), QStringLiteral("Messages cleared"));
+    QCOMPARE(w.Messages()->Severity(), mkDetail);
+    w.Messages()->AddMessageDetail(QStringLiteral("detail alone"));
+    QCOMPARE(w.Messages()->Severity(), mkDetail);
+    w.Messages()->AddMessage(mkWarning, QStringLiteral("w"));
+    QCOMPARE(w.Messages()->Severity(), mkWarning);
 
     // A maximised window is not resized; the lines still arrive.
-    f.ClearMessages();
+    w.Messages()->Clear();
     f.showMaximized();
     QTRY_VERIFY(f.isMaximized() && f.height() > collapsed + 100);
     const int maximised = f.height();
-    f.AddMessage(mkWarning, QStringLiteral("while maximised"));
+    w.Messages()->AddMessage(mkWarning, QStringLiteral("while maximised"));
     QCoreApplication::processEvents();
     QCOMPARE(f.height(), maximised);
-    QCOMPARE(f.Messages->Count(), 1);
+    QCOMPARE(w.Messages()->Count(), 1);
   }
 
   void statusPanelsShowCountsSpeedAndHints() {
     TTestWindow w({}, false);
     TFormMain& f = *w.form;
-    QCOMPARE(f.StatusBar->PanelText(2), QString());
+    QCOMPARE(w.StatusText(2), QString());
     for (int i = 0; i < 3; ++i) SharedFileQueue.Push(QStringLiteral("/q%1").arg(i));
     f.UpdateFileCount();
-    QCOMPARE(f.StatusBar->PanelText(2), QStringLiteral("0 (3)"));
+    QCOMPARE(w.StatusText(2), QStringLiteral("0 (3)"));
     SharedFileQueue.Clear();
-    for (int i = 0; i < 1000; ++i) f.FileLog.Add(std::make_shared<THashFile>(QStringLiteral("/f")));
+    for (int i = 0; i < 1000; ++i) w.Post(weFileStarted, std::make_shared<THashFile>(QStringLiteral("/f")));
     for (int i = 0; i < 2500; ++i) SharedFileQueue.Push(QStringLiteral("/q"));
     f.UpdateFileCount();
-    QCOMPARE(f.StatusBar->PanelText(2), QStringLiteral("1,000 (2,500)"));
+    QCOMPARE(w.StatusText(2), QStringLiteral("1,000 (2,500)"));
     SharedFileQueue.Clear();
 
     f.SetSpeed(5000000);
-    QCOMPARE(f.StatusBar->PanelText(3), QStringLiteral("4.77 MB/s"));
+    QCOMPARE(w.StatusText(3), QStringLiteral("4.77 MB/s"));
     f.SetSpeed(0);
-    QCOMPARE(f.StatusBar->PanelText(3), QString());
+    QCOMPARE(w.StatusText(3), QString());
     f.SetProgress(37);
-    QCOMPARE(f.StatusBar->PanelText(4), QStringLiteral("37%"));
+    QCOMPARE(w.StatusText(4), QStringLiteral("37%"));
     f.SetProgress(-1);
-    QCOMPARE(f.StatusBar->PanelText(4), QString());
-    QTRY_COMPARE(f.ProgressBar->value(), 0);
+    QCOMPARE(w.StatusText(4), QString());
+    QTRY_COMPARE(w.Find<QProgressBar>(QStringLiteral("ProgressBar"))->value(), 0);
 
-    // The timer turns the byte count into a speed; an idle second empties it.
-    f.LastSpeedTime -= 1.0 / 86400;
-    f.LastSpeedBytes = 0;
-    f.Worker->BytesProcessed = 5000000;
-    QTest::qWait(0);
-    QMetaObject::invokeMethod(f.TimerSpeed, "timeout");
-    QVERIFY2(f.StatusBar->PanelText(3).endsWith(QStringLiteral("MB/s")), qPrintable(f.StatusBar->PanelText(3)));
-    QMetaObject::invokeMethod(f.TimerSpeed, "timeout");
-    QCOMPARE(f.StatusBar->PanelText(3), QString());
+    // The timer turns the byte count into a speed; an idle second empties it. Its ticks
+    // come from the test: one before the bytes are read, one a quarter second after.
+    QTimer* timer = w.Find<QTimer>(QStringLiteral("TimerSpeed"));
+    timer->stop();
+    QMetaObject::invokeMethod(timer, "timeout");
+    w.worker->BytesProcessed = 5000000;
+    QTest::qWait(250);
+    QMetaObject::invokeMethod(timer, "timeout");
+    QVERIFY2(w.StatusText(3).endsWith(QStringLiteral("MB/s")), qPrintable(w.StatusText(3)));
+    QMetaObject::invokeMethod(timer, "timeout");
+    QCOMPARE(w.StatusText(3), QString());
 
     // Hovering: panel 1 names Toggle Messages, panels 0 and 2 View Log, others nothing.
     f.resize(600, f.height());
     f.SetStatusText(QStringLiteral("Finished"));
-    auto moveTo = [&f](int x) {
-      QMouseEvent move(QEvent::MouseMove, QPointF(x, 5), f.StatusBar->mapToGlobal(QPointF(x, 5)), Qt::NoButton,
+    auto moveTo = [&w](int x) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(x, 5), w.StatusBar()->mapToGlobal(QPointF(x, 5)), Qt::NoButton,
                        Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(f.StatusBar, &move);
+      QApplication::sendEvent(w.StatusBar(), &move);
     };
     moveTo(45);
-    QCOMPARE(f.StatusBar->PanelText(5), QStringLiteral("Toggle Messages"));
-    QCOMPARE(f.StatusBar->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(w.StatusText(5), QStringLiteral("Toggle Messages"));
+    QCOMPARE(w.StatusBar()->cursor().shape(), Qt::PointingHandCursor);
     moveTo(100);
-    QCOMPARE(f.StatusBar->PanelText(5), QStringLiteral("View Log"));
+    QCOMPARE(w.StatusText(5), QStringLiteral("View Log"));
     moveTo(250);
-    QCOMPARE(f.StatusBar->PanelText(5), QString());
-    QCOMPARE(f.StatusBar->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(w.StatusText(5), QString());
+    QCOMPARE(w.StatusBar()->cursor().shape(), Qt::ArrowCursor);
 
     // Hints of commands and buttons arrive as status tips; the Save Log button has its own.
-    QStatusTipEvent tip(f.ActionSkip->statusTip());
+    QStatusTipEvent tip(w.Action("ActionSkip")->statusTip());
     QApplication::sendEvent(&f, &tip);
-    QCOMPARE(f.StatusBar->PanelText(5), QStringLiteral("Skip current file"));
-    QWidget* saveButton = f.MainToolBar->widgetForAction(f.ActionSaveLog);
+    QCOMPARE(w.StatusText(5), QStringLiteral("Skip current file"));
+    QWidget* saveButton =
+        w.Find<QToolBar>(QStringLiteral("MainToolBar"))->widgetForAction(w.Action("ActionSaveLog"));
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(saveButton, &enter);
-    QCOMPARE(f.StatusBar->PanelText(5), QStringLiteral("Save Log"));
+    QCOMPARE(w.StatusText(5), QStringLiteral("Save Log"));
   }
 
   void busyFlagEnablesSkipCancelAndClearLog() {
     TTestWindow w({}, false);
     TFormMain& f = *w.form;
-    f.Worker->Busy = true;
+    w.worker->Busy = true;
     w.Post(weBusy);
-    QVERIFY(f.ActionSkip->isEnabled());
-    QVERIFY(f.ActionCancel->isEnabled());
-    QVERIFY(!f.ActionClearLog->isEnabled());
+    QVERIFY(w.Action("ActionSkip")->isEnabled());
+    QVERIFY(w.Action("ActionCancel")->isEnabled());
+    QVERIFY(!w.Action("ActionClearLog")->isEnabled());
     // Cancel empties the queue and asks the worker to skip.
     SharedFileQueue.Push(QStringLiteral("/a"));
-    f.ActionCancel->trigger();
+    w.Action("ActionCancel")->trigger();
     QCOMPARE(SharedFileQueue.Count(), 0);
-    QVERIFY(f.Worker->SkipRequested.load());
-    f.Worker->SkipRequested = false;
-    f.Worker->Busy = false;
+    QVERIFY(w.worker->SkipRequested.load());
+    w.worker->SkipRequested = false;
+    w.worker->Busy = false;
     w.Post(weIdle);
-    QVERIFY(!f.ActionSkip->isEnabled());
-    QVERIFY(f.ActionClearLog->isEnabled());
+    QVERIFY(!w.Action("ActionSkip")->isEnabled());
+    QVERIFY(w.Action("ActionClearLog")->isEnabled());
     // Escape in the file box while idle does nothing.
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QTest::keyClick(f.EditFile, Qt::Key_Escape);
-    QVERIFY(!f.Worker->SkipRequested.load());
+    QTest::keyClick(w.Find<QLineEdit>(QStringLiteral("EditFile")), Qt::Key_Escape);
+    QVERIFY(!w.worker->SkipRequested.load());
   }
 
   void clearLogKeepsTheDisplayAndRestartsNumbering() {
@@ -418,12 +435,12 @@ class TestFormMain : public QObject {
     auto first = FinishedRecord(QStringLiteral("/one"), QStringLiteral("aa"), QString());
     w.Post(weFileStarted, first);
     w.Post(weFileFinished, first);
-    f.ActionClearLog->trigger();
-    QCOMPARE(f.FileLog.Count(), 0);
+    w.Action("ActionClearLog")->trigger();
+    QCOMPARE(f.FileLog().Count(), 0);
     QCOMPARE(w.logViewer->Model->TotalRows(), 0);
-    QCOMPARE(f.StatusBar->PanelText(2), QString());
-    QCOMPARE(f.StatusBar->PanelText(5), QStringLiteral("Log cleared"));
-    QTRY_COMPARE(f.Rows[htMD5].DigestEdit->text(), QStringLiteral("aa"));
+    QCOMPARE(w.StatusText(2), QString());
+    QCOMPARE(w.StatusText(5), QStringLiteral("Log cleared"));
+    QTRY_COMPARE(RowControl<QLineEdit>(w, "Edit", htMD5)->text(), QStringLiteral("aa"));
     auto second = FinishedRecord(QStringLiteral("/two"), QString(), QStringLiteral("BB"));
     w.Post(weFileStarted, second);
     w.Post(weFileFinished, second);
@@ -433,73 +450,73 @@ class TestFormMain : public QObject {
 
   void comparisonModes() {
     TTestWindow w({}, false);
-    TFormMain& f = *w.form;
     auto a = FinishedRecord(QStringLiteral("/a"), QStringLiteral("aa"), QString());
     auto b = FinishedRecord(QStringLiteral("/b"), QStringLiteral("AA"), QString());
     auto c = FinishedRecord(QStringLiteral("/c"), QString(), QStringLiteral("CC"));
     // Compare to next file with nothing logged before: stays armed.
-    f.ActionCompareToNextFile->trigger();
-    QVERIFY(f.ActionCompareToNextFile->isChecked());
+    w.Action("ActionCompareToNextFile")->trigger();
+    QVERIFY(w.Action("ActionCompareToNextFile")->isChecked());
     w.Post(weFileStarted, a);
     w.Post(weFileFinished, a);
-    QVERIFY(f.ActionCompareToNextFile->isChecked());
+    QVERIFY(w.Action("ActionCompareToNextFile")->isChecked());
     // The next one matches (same digest, other case): no message, mode off.
     w.Post(weFileStarted, b);
     w.Post(weFileFinished, b);
-    QVERIFY(!f.ActionCompareToNextFile->isChecked());
-    QCOMPARE(f.Messages->Count(), 0);
+    QVERIFY(!w.Action("ActionCompareToNextFile")->isChecked());
+    QCOMPARE(w.Messages()->Count(), 0);
     // Compare next two files: the first finished file only arms the other mode.
-    f.ActionCompareNextTwoFiles->trigger();
+    w.Action("ActionCompareNextTwoFiles")->trigger();
     w.Post(weFileStarted, c);
     w.Post(weFileFinished, c);
-    QVERIFY(!f.ActionCompareNextTwoFiles->isChecked());
-    QVERIFY(f.ActionCompareToNextFile->isChecked());
+    QVERIFY(!w.Action("ActionCompareNextTwoFiles")->isChecked());
+    QVERIFY(w.Action("ActionCompareToNextFile")->isChecked());
     auto d = FinishedRecord(QStringLiteral("/d"), QStringLiteral("dd"), QString());
     w.Post(weFileStarted, d);
     w.Post(weFileFinished, d);
     // d (MD5) and c (CRC32) share no type: a mismatch, current file first.
-    QVERIFY(!f.ActionCompareToNextFile->isChecked());
-    QCOMPARE(f.Messages->Count(), 3);
-    QVERIFY(f.Messages->Text(0).endsWith(QStringLiteral("] Hashes of files do not match")));
-    QCOMPARE(f.Messages->Text(1), QStringLiteral("/d"));
-    QCOMPARE(f.Messages->Text(2), QStringLiteral("/c"));
+    QVERIFY(!w.Action("ActionCompareToNextFile")->isChecked());
+    QCOMPARE(w.Messages()->Count(), 3);
+    QVERIFY(w.Messages()->Text(0).endsWith(QStringLiteral("] Hashes of files do not match")));
+    QCOMPARE(w.Messages()->Text(1), QStringLiteral("/d"));
+    QCOMPARE(w.Messages()->Text(2), QStringLiteral("/c"));
   }
 
   void exportCopyAndRehashCommands() {
     TTestWindow w({}, false);
     TFormMain& f = *w.form;
     // Nothing hashed yet: five lines, labels followed by a blank.
-    f.ActionExportToClipboard->trigger();
+    w.Action("ActionExportToClipboard")->trigger();
     QCOMPARE(QApplication::clipboard()->text(),
              QStringLiteral("\r\nFile size: \r\nAttributes: \r\nCreated: \r\nModified: \r\n"));
     // After hashing text: no path, one line per ticked type.
     f.SetTickedTypes(HashTypeBit(htCRC32) | HashTypeBit(htMD5));
     f.HashText("abc");
-    QCOMPARE(f.StatusBar->PanelText(5), QStringLiteral("Text hashed"));
-    f.ActionExportToClipboard->trigger();
+    QCOMPARE(w.StatusText(5), QStringLiteral("Text hashed"));
+    w.Action("ActionExportToClipboard")->trigger();
     QCOMPARE(QApplication::clipboard()->text(),
              QStringLiteral("\r\nFile size: \r\nAttributes: \r\nCreated: \r\nModified: \r\n"
                             "CRC32: 352441c2\r\nMD5: 900150983cd24fb0d6963f7d28e17f72\r\n"));
     // The copy button copies the row as shown and names the type.
-    f.Rows[htMD5].CopyButton->click();
+    RowControl<QToolButton>(w, "SB_Copy", htMD5)->click();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
-    QCOMPARE(f.StatusBar->PanelText(5), QStringLiteral("MD5 copied"));
-    f.Rows[htSHA1].CopyButton->click();
-    QCOMPARE(f.StatusBar->PanelText(5), QStringLiteral("SHA1 copied"));
+    QCOMPARE(w.StatusText(5), QStringLiteral("MD5 copied"));
+    RowControl<QToolButton>(w, "SB_Copy", htSHA1)->click();
+    QCOMPARE(w.StatusText(5), QStringLiteral("SHA1 copied"));
     // Rehash with an empty (or blank) file box opens Add Files; a typed path is queued as typed.
     int dialogs = 0;
-    f.ChooseFiles = [&dialogs](QWidget*) {
-      ++dialogs;
-      return QStringList();
-    };
-    f.EditFile->setText(QStringLiteral(" \t"));
-    f.ActionRehashFile->trigger();
+    f.SetPathDialogs({[&dialogs](QWidget*) {
+                        ++dialogs;
+                        return QStringList();
+                      },
+                      {}});
+    w.Find<QLineEdit>(QStringLiteral("EditFile"))->setText(QStringLiteral(" \t"));
+    w.Action("ActionRehashFile")->trigger();
     QCOMPARE(dialogs, 1);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x"));
     WriteFile(path, "x");
-    f.EditFile->setText(path);
-    f.ActionRehashFile->trigger();
+    w.Find<QLineEdit>(QStringLiteral("EditFile"))->setText(path);
+    w.Action("ActionRehashFile")->trigger();
     QCOMPARE(dialogs, 1);
     QCOMPARE(QueuedPaths(), QStringList({path}));
   }
@@ -518,8 +535,9 @@ class TestFormMain : public QObject {
     QCOMPARE(boxes.Boxes[0].Text,
              QStringLiteral("You have selected a different language.\r\n\r\nPlease restart the application."));
     // The menu: at least the built-in English entry, which is the ticked one here.
-    QVERIFY(!f.MI_Language->actions().isEmpty());
-    QCOMPARE(f.MI_Language->actions().first()->text(), QStringLiteral("Original (English)"));
+    QVERIFY(!w.Find<QMenu>(QStringLiteral("MI_Language"))->actions().isEmpty());
+    QCOMPARE(w.Find<QMenu>(QStringLiteral("MI_Language"))->actions().first()->text(),
+             QStringLiteral("Original (English)"));
   }
 
   void closingStoresTicksAndPosition() {

@@ -64,16 +64,16 @@ void DropPaths(TFormMain& form, const std::vector<QByteArray>& paths) {
 
 // The window has handled every event of the run: "Finished" comes with weIdle, which the
 // worker posts after the events of its last file, and weBusy replaced it before the first.
-bool WorkerDone(TFormMain& form, int records) {
-  return form.FileLog.Count() == records && SharedFileQueue.Count() == 0 && !form.Worker->Busy.load() &&
-         form.StatusBar->PanelText(5) == QLatin1String("Finished");
+bool WorkerDone(const TTestWindow& w, int records) {
+  return w.form->FileLog().Count() == records && SharedFileQueue.Count() == 0 && !w.worker->Busy.load() &&
+         w.StatusText(5) == QLatin1String("Finished");
 }
 
 // name -> record, for the records of the log.
 std::map<QByteArray, THashFile*> Records(TFormMain& form) {
   std::map<QByteArray, THashFile*> records;
-  for (int i = 0; i < form.FileLog.Count(); ++i)
-    records[EncodePath(form.FileLog.Items(i)->FileName)] = form.FileLog.Items(i);
+  for (int i = 0; i < form.FileLog().Count(); ++i)
+    records[EncodePath(form.FileLog().RecordAt(i)->FileName)] = form.FileLog().RecordAt(i);
   return records;
 }
 
@@ -126,7 +126,7 @@ class TestHostileFs : public QObject {
     TFormMain& f = *w.form;
     f.SetTickedTypes(HashTypeBit(htCRC32));
     DropPaths(f, {s.Path("t")});
-    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(f, 6), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(w, 6), 20000);
     const auto records = Records(f);
     QCOMPARE(records.size(), size_t(6));  // each real folder walked once
     for (const char* name : {"t/a.txt", "t/sub/b.txt"}) {
@@ -140,7 +140,7 @@ class TestHostileFs : public QObject {
                qPrintable(record->ErrorText));
       QVERIFY(record->Hashes.GetHash(htCRC32).isEmpty());
     }
-    QCOMPARE(f.ErrorCount, 4);
+    QCOMPARE(w.Messages()->ErrorCount(), 4);
   }
 
   void unreadableFilesAndFolders() {
@@ -156,13 +156,13 @@ class TestHostileFs : public QObject {
     TTestWindow w;
     TFormMain& f = *w.form;
     DropPaths(f, {s.Path("t")});
-    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(f, 2), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(w, 2), 20000);
     ::chmod(s.Path("t/locked").constData(), 0755);
     const auto records = Records(f);
     QVERIFY(records.at(s.Path("t/a.txt"))->ErrorText.isEmpty());
     QVERIFY(records.at(s.Path("t/secret.txt"))->ErrorText.startsWith(QStringLiteral("[EFOpenError]")));
     // A folder that cannot be listed adds what it can: nothing, and says nothing.
-    QCOMPARE(f.ErrorCount, 1);
+    QCOMPARE(w.Messages()->ErrorCount(), 1);
   }
 
   void filesRemovedOrCutWhileQueuedOrRead() {
@@ -175,10 +175,6 @@ class TestHostileFs : public QObject {
     MakeFile(emptied, "abc");
     MakeFile(cut, QByteArray(3 * block, 'c'));
 
-    TTestWindow w;
-    TFormMain& f = *w.form;
-    f.SetTickedTypes(HashTypeBit(htCRC32));
-    w.StopWorker();
     auto worker = std::make_unique<THookedWorker>();
     worker->Hook = [&](const THashFile& record, int64_t position) {
       // While the first file is read, the next two change in the queue; the last is cut while read.
@@ -188,21 +184,18 @@ class TestHostileFs : public QObject {
       }
       if (EncodePath(record.FileName) == cut && position == block) ::truncate(cut.constData(), block + 100);
     };
-    worker->SetWindow(&f);
-    worker->FileQueue = &SharedFileQueue;
-    worker->SelectedTypes = f.GetTickedTypes();
-    THookedWorker* hooked = worker.get();
-    f.Worker = std::move(worker);
+    TTestWindow w({}, std::move(worker));
+    TFormMain& f = *w.form;
+    f.SetTickedTypes(HashTypeBit(htCRC32));
     f.AddPathList({DecodePath(first), DecodePath(gone), DecodePath(emptied), DecodePath(cut)});
-    hooked->Start();
-    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(f, 4), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(w, 4), 20000);
     const auto records = Records(f);
     QVERIFY(records.at(first)->ErrorText.isEmpty());
     QCOMPARE(records.at(gone)->ErrorText, QStringLiteral("[EDigrexError] Failed to read file properties"));
     QCOMPARE(records.at(emptied)->Hashes.GetHash(htCRC32), QStringLiteral("00000000"));
     QCOMPARE(records.at(cut)->ErrorText, QStringLiteral("[EReadError] Stream read error"));
     QVERIFY(records.at(cut)->Hashes.GetHash(htCRC32).isEmpty());
-    QCOMPARE(f.ErrorCount, 2);
+    QCOMPARE(w.Messages()->ErrorCount(), 2);
   }
 
   void namesThatAreNotUtf8() {
@@ -218,24 +211,24 @@ class TestHostileFs : public QObject {
     f.SetTickedTypes(HashTypeBit(htMD5));
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(f, 1), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(w, 1), 10000);
     DropPaths(f, {s.Path("caf\xE9")});
-    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(f, 2), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(w, 2), 10000);
     f.FlushDisplay();
-    f.EditFile->setText(DecodePath(typed));
-    f.RunAction(f.ActionRehashFile);
-    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(f, 3), 10000);
+    w.Find<QLineEdit>(QStringLiteral("EditFile"))->setText(DecodePath(typed));
+    f.RunAction(w.Action("ActionRehashFile"));
+    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(w, 3), 10000);
 
     const QByteArray expected[] = {named, dropped, typed};
     for (int i = 0; i < 3; ++i) {
-      const THashFile* record = f.FileLog.Items(i);
+      const THashFile* record = f.FileLog().RecordAt(i);
       QCOMPARE(EncodePath(record->FileName), expected[i]);
       QCOMPARE(record->Hashes.GetHash(htMD5), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
       QVERIFY(record->Properties.Valid);
     }
-    QCOMPARE(f.Messages->Count(), 0);  // no "File not found"
+    QCOMPARE(w.Messages()->Count(), 0);  // no "File not found"
     f.FlushDisplay();
-    QCOMPARE(EncodePath(f.EditFile->text()), typed);
+    QCOMPARE(EncodePath(w.Find<QLineEdit>(QStringLiteral("EditFile"))->text()), typed);
   }
 
   void pathsOfThousandsOfBytes() {
@@ -253,10 +246,10 @@ class TestHostileFs : public QObject {
     TFormMain& f = *w.form;
     f.SetTickedTypes(HashTypeBit(htMD5));
     DropPaths(f, {s.Path("t")});
-    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(f, 1), 10000);
-    QCOMPARE(f.FileLog.Items(0)->Hashes.GetHash(htMD5), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(w, 1), 10000);
+    QCOMPARE(f.FileLog().RecordAt(0)->Hashes.GetHash(htMD5), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
     f.FlushDisplay();
-    QCOMPARE(EncodePath(f.EditFile->text()), file);
+    QCOMPARE(EncodePath(w.Find<QLineEdit>(QStringLiteral("EditFile"))->text()), file);
   }
 
   // The large cases run in a test of their own (ctest: test_hostile_fs_app_large).
@@ -274,16 +267,17 @@ class TestHostileFs : public QObject {
     TFormMain& f = *w.form;
     f.SetTickedTypes(HashTypeBit(htCRC32));
     f.AddPathList({DecodePath(path)});
-    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(f, 1), 240000);
-    const THashFile* record = f.FileLog.Items(0);
+    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(w, 1), 240000);
+    const THashFile* record = f.FileLog().RecordAt(0);
     QVERIFY2(record->ErrorText.isEmpty(), qPrintable(record->ErrorText));
     QCOMPARE(record->Properties.Size, size);
     // The reference from Python's zlib.crc32 over the same bytes.
     QCOMPARE(record->Hashes.GetHash(htCRC32).toLower(), QStringLiteral("eb2147cc"));
-    QCOMPARE(f.Worker->BytesProcessed.load(), size);
+    QCOMPARE(w.worker->BytesProcessed.load(), size);
     f.FlushDisplay();
-    QCOMPARE(f.EditFileSize->text(), FormatFileSize(size));
-    QVERIFY2(f.EditFileSize->text().startsWith(QStringLiteral("4.")), qPrintable(f.EditFileSize->text()));
+    const QString shownSize = w.Find<QLineEdit>(QStringLiteral("EditFileSize"))->text();
+    QCOMPARE(shownSize, FormatFileSize(size));
+    QVERIFY2(shownSize.startsWith(QStringLiteral("4.")), qPrintable(shownSize));
     w.logViewer->Flush();
     QCOMPARE(w.logViewer->Model->index(0, TLogTableModel::ColumnSize).data().toString(),
              QStringLiteral("4,294,967,299"));
@@ -321,17 +315,17 @@ class TestHostileFs : public QObject {
       dropMs = total.elapsed();
     });
     probe.start();
-    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(f, Count), 600000);
+    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(w, Count), 600000);
     probe.stop();
     qInfo("100,000 files: dropped and hashed in %lld ms; the drop took %lld ms; the longest event-loop gap was %lld ms",
           static_cast<long long>(total.elapsed()), static_cast<long long>(dropMs), static_cast<long long>(longestGap));
     std::set<QString> names;
     for (int i = 0; i < Count; ++i) {
-      QVERIFY(f.FileLog.Items(i)->ErrorText.isEmpty());
-      names.insert(f.FileLog.Items(i)->FileName);
+      QVERIFY(f.FileLog().RecordAt(i)->ErrorText.isEmpty());
+      names.insert(f.FileLog().RecordAt(i)->FileName);
     }
     QCOMPARE(names.size(), size_t(Count));
-    QCOMPARE(f.ErrorCount, 0);
+    QCOMPARE(w.Messages()->ErrorCount(), 0);
     // Responsive: no stall a user would take for a hang.
     QVERIFY2(longestGap < 1000, qPrintable(QString::number(longestGap)));
   }

@@ -111,7 +111,7 @@ TEST(HashFileList, PreviousFollowsInsertionOrder) {
   const THashFile stranger("/a");
 
   EXPECT_EQ(log.Count(), 3);
-  EXPECT_EQ(log.Items(1), second.get());
+  EXPECT_EQ(log.RecordAt(1), second.get());
   EXPECT_EQ(log.Previous(third.get()), second.get());
   EXPECT_EQ(log.Previous(second.get()), first.get());
   EXPECT_EQ(log.Previous(first.get()), nullptr);

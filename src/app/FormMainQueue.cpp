@@ -1,0 +1,211 @@
+// Adding files, the reactions to the worker's events and the comparison modes.
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <sys/stat.h>
+
+#include "app/FilePanel.h"
+#include "app/FormMain.h"
+#include "app/HashRowsPanel.h"
+#include "app/MessageList.h"
+#include "dialogs/FormCompareFiles.h"
+#include "dialogs/FormLogViewer.h"
+#include "engine/DigrexList.h"
+#include "i18n/ResourceStrings.h"
+#include "settings/Settings.h"
+#include "util/FolderWalk.h"
+#include "util/PathCodec.h"
+#include "widgets/WidgetHelpers.h"
+#include "worker/DigrexThread.h"
+#include "worker/FileQueue.h"
+
+void TFormMain::HideStartHints() {
+  if (StartHints_->isVisible()) StartHints_->hide();
+  if (Panel_DragAndDrop->isVisible()) Panel_DragAndDrop->hide();
+  if (Panel_HoldControl->isVisible()) Panel_HoldControl->hide();
+}
+
+void TFormMain::AddPath(const QString& path) {
+  HideStartHints();
+  // The path's own bytes: a name that is not UTF-8 is still found (PathCodec.h).
+  struct stat info {};
+  const bool exists = !path.isEmpty() && ::stat(EncodePath(path).constData(), &info) == 0;
+  if (exists && S_ISREG(info.st_mode)) {
+    SharedFileQueue.Push(path);
+  } else if (exists && S_ISDIR(info.st_mode)) {
+    WalkFolder(path, [](const QString& file) { SharedFileQueue.Push(file); });
+  } else {
+    Messages_->AddMessage(mkWarning, RS(rs::fmain_sfilenotfound));
+    Messages_->AddMessageDetail(path);
+  }
+}
+
+void TFormMain::AddPathList(const QStringList& paths) {
+  for (const QString& path : paths) AddPath(path);
+  UpdateFileCount();
+}
+
+void TFormMain::AddCommandLinePaths() {
+  ReadComparisonKeys();
+  AddPathList(CommandLine_);
+}
+
+void TFormMain::FormDropFiles(const QStringList& names) {
+  ReadComparisonKeys();
+  AddPathList(names);
+}
+
+namespace {
+
+QStringList DroppedPaths(const QMimeData* mime) {
+  QStringList paths;
+  if (mime == nullptr || !mime->hasUrls()) return paths;
+  for (const QUrl& url : mime->urls()) {
+    if (url.isLocalFile()) paths << LocalPathOfUrl(url);
+  }
+  return paths;
+}
+
+}  // namespace
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedPaths(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TFormMain::dragMoveEvent(QDragMoveEvent* event) {
+  if (!DroppedPaths(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TFormMain::dropEvent(QDropEvent* event) {
+  const QStringList paths = DroppedPaths(event->mimeData());
+  if (paths.isEmpty()) return;
+  event->acceptProposedAction();
+  // Folders arrive with a trailing slash removed by QUrl; the walk adds its own separators.
+  FormDropFiles(paths);
+}
+
+void TFormMain::HandleWorkerEvent(const TWorkerEvent& event) {
+  switch (event.Code) {
+    case weStarted:
+      break;
+    case weError:
+      InProgress_ = nullptr;
+      SetStatusText(RS(rs::fmain_sstatuserror));
+      Messages_->AddMessage(mkError, RS(rs::fmain_serroroccurred));
+      Messages_->AddMessageDetail(event.Text);
+      break;
+    case weFileStarted:
+      if (event.File) ShowStartedFile(event.File);
+      break;
+    case weFileInfo:
+      if (event.File) FilePanel_->ShowProperties(event.File->Properties);
+      break;
+    case weProgress:
+      SetProgress(static_cast<int>(event.Value));
+      break;
+    case weFileFinished:
+      if (event.File) ShowFinishedFile(*event.File);
+      break;
+    case weFileSkipped:
+      UpdateFileCount();
+      SetStatusText(RS(rs::fmain_sstatuscancelled));
+      SetProgress(-1);
+      Messages_->AddMessage(mkWarning, RS(rs::fmain_sfilecancelled));
+      Messages_->AddMessageDetail(event.Text);
+      break;
+    case weBusy:
+    case weIdle:
+      if (event.Code == weIdle) InProgress_ = nullptr;
+      RefreshStatusBar();
+      SetStatusText(RS(event.Code == weBusy ? rs::fmain_sstatusworking : rs::fmain_sstatusfinished));
+      UpdateActions();
+      break;
+  }
+}
+
+void TFormMain::ShowStartedFile(const THashFilePtr& record) {
+  FileLog_.Add(record);
+  InProgress_ = record.get();
+  if (Forms_.LogViewer != nullptr) Forms_.LogViewer->AddFile(record);
+  UpdateFileCount();
+  ClearFileDisplay();
+  FilePanel_->ShowFileName(record->FileName);
+  SetStatusText(RS(rs::fmain_sstatusworking));
+}
+
+void TFormMain::ShowFinishedFile(THashFile& record) {
+  if (InProgress_ == &record) InProgress_ = nullptr;
+  UpdateFileCount();
+  HashRows_->ShowDigests(record.Hashes, Preferences_.UpperCaseHash);
+  if (Forms_.LogViewer != nullptr) Forms_.LogViewer->UpdateFile(record);
+  CompareFinishedFile(record);
+}
+
+void TFormMain::ReadComparisonKeys() {
+  if (IsShiftDown()) ActionCompareToNextFile->setChecked(true);
+  if (IsCtrlDown()) ActionCompareNextTwoFiles->setChecked(true);
+}
+
+void TFormMain::CompareFinishedFile(THashFile& record) {
+  if (ActionCompareToNextFile->isChecked()) {
+    THashFile* previous = FileLog_.Previous(&record);
+    if (previous != nullptr) {
+      ActionCompareToNextFile->setChecked(false);
+      bool match = false;
+      if (Forms_.CompareFiles != nullptr) {
+        match = Forms_.CompareFiles->CompareFiles(record, *previous);
+      } else {
+        THashTypes matched = 0, mismatched = 0;
+        match = record.Hashes.CompareWith(previous->Hashes, matched, mismatched);
+      }
+      if (!match) {
+        Messages_->AddMessage(mkWarning, RS(rs::fmain_shashesoffilesdontmatch));
+        Messages_->AddMessageDetail(record.FileName);
+        Messages_->AddMessageDetail(previous->FileName);
+      }
+    }
+  }
+  if (ActionCompareNextTwoFiles->isChecked()) {
+    ActionCompareNextTwoFiles->setChecked(false);
+    ActionCompareToNextFile->setChecked(true);
+  }
+}
+
+// --- The digest rows and the file display ---
+
+THashTypes TFormMain::GetTickedTypes() const { return HashRows_->TickedTypes(); }
+
+void TFormMain::SetTickedTypes(THashTypes types) {
+  HashRows_->SetTickedTypes(types);
+  UpdateWorkerTypes();
+}
+
+void TFormMain::TickAllTypes(bool on) { SetTickedTypes(on ? AllHashTypes() : 0); }
+
+void TFormMain::UpdateWorkerTypes() {
+  if (Worker_) Worker_->SelectedTypes = GetTickedTypes();
+}
+
+void TFormMain::ClearFileDisplay() {
+  FilePanel_->Clear();
+  HashRows_->ClearDigests();
+}
+
+void TFormMain::FlushDisplay() {
+  FilePanel_->Flush();
+  HashRows_->Flush();
+  FlushProgress();
+}
+
+void TFormMain::HashText(const QByteArray& text) {
+  ClearFileDisplay();
+  TDigrexList digesters;
+  digesters.Init(GetTickedTypes());
+  digesters.UpdateString(text);
+  digesters.Final();
+  THashList hashes;
+  digesters.GetResults(hashes);
+  HashRows_->ShowDigests(hashes, Preferences_.UpperCaseHash);
+  FlushDisplay();
+  SetStatusText(RS(rs::fmain_stexthashed));
+}

@@ -1,0 +1,156 @@
+#include "app/HashRowsPanel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "widgets/Icons.h"
+
+namespace {
+
+constexpr int RowHeight = 24;
+
+// The widest row label of the type table.
+int WidestLabel(const QFontMetrics& metrics) {
+  int widest = 0;
+  for (THashType t : EveryHashType()) widest = qMax(widest, metrics.horizontalAdvance(HashTypeLabel(t)));
+  return widest;
+}
+
+}  // namespace
+
+THashRowsPanel::THashRowsPanel(QWidget* parent) : QWidget(parent), Batch_(this, [this] { Flush(); }) {
+  setObjectName(QStringLiteral("Panel_HashRows"));
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(2);
+  grid->setVerticalSpacing(0);
+  grid->setColumnStretch(2, 1);
+  const QFont tickFont = PixelFont(font(), 15);
+  const QFont digestFont = DigestFont();
+  int line = 0;
+  for (THashType t : EveryHashType()) BuildRow(t, line++, grid, tickFont, digestFont);
+}
+
+void THashRowsPanel::BuildRow(THashType type, int line, QGridLayout* grid, const QFont& tickFont,
+                              const QFont& digestFont) {
+  const QString label = HashTypeLabel(type);
+  THashRow& row = Row(type);
+  row.SelectButton = NewFlatButton(this, QStringLiteral("SB_Select") + label,
+                                   ThemeIcon("go-next", QStyle::SP_ArrowRight), QString());
+  row.SelectButton->setFixedSize(16, RowHeight - 2);
+  row.SelectButton->setIconSize(QSize(12, 12));
+  row.CheckBox = new QCheckBox(label, this);
+  row.CheckBox->setObjectName(QStringLiteral("CheckBox") + label);
+  row.CheckBox->setFont(tickFont);
+  row.CheckBox->setChecked(true);
+  row.CheckBox->setContextMenuPolicy(Qt::CustomContextMenu);
+  row.CheckBox->setMinimumWidth(WidestLabel(QFontMetrics(tickFont)) + 28);
+  row.DigestEdit = NewEdit(this, QStringLiteral("Edit") + label, true);
+  row.DigestEdit->setFont(digestFont);
+  row.DigestEdit->setFixedHeight(RowHeight - 2);
+  // Room for a 40-digit digest (SHA1, RipeMD160); longer ones scroll.
+  row.DigestEdit->setMinimumWidth(QFontMetrics(digestFont).horizontalAdvance(QString(40, QLatin1Char('0'))) + 10);
+  row.CopyButton = NewFlatButton(this, QStringLiteral("SB_Copy") + label,
+                                 ThemeIcon("edit-copy", QStyle::SP_FileDialogDetailedView),
+                                 QStringLiteral("Copy to clipboard"));
+  row.CompareButton = NewFlatButton(this, QStringLiteral("SB_Compare") + label,
+                                    ThemeIcon("edit-find", QStyle::SP_FileDialogContentsView),
+                                    QStringLiteral("Compare hash"));
+  for (QToolButton* b : {row.CopyButton, row.CompareButton}) b->setFixedSize(RowHeight, RowHeight - 2);
+  grid->setRowMinimumHeight(line, RowHeight);
+  grid->addWidget(row.SelectButton, line, 0);
+  grid->addWidget(row.CheckBox, line, 1);
+  grid->addWidget(row.DigestEdit, line, 2);
+  grid->addWidget(row.CopyButton, line, 3);
+  grid->addWidget(row.CompareButton, line, 4);
+
+  connect(row.CheckBox, &QCheckBox::toggled, this, &THashRowsPanel::TickedTypesChanged);
+  connect(row.SelectButton, &QToolButton::clicked, this, [this, type] { SelectOnly(type); });
+  connect(row.CopyButton, &QToolButton::clicked, this, [this, type] { CopyDigest(type); });
+  connect(row.CompareButton, &QToolButton::clicked, this, [this, type] {
+    Flush();
+    emit CompareRequested(type);
+  });
+  connect(row.CheckBox, &QWidget::customContextMenuRequested, this,
+          [this, box = row.CheckBox](const QPoint& p) { emit TickMenuRequested(box->mapToGlobal(p)); });
+}
+
+void THashRowsPanel::NameTypesInHints() {
+  for (THashType t : EveryHashType()) {
+    const QString suffix = QStringLiteral(" (") + HashTypeToName(t) + QLatin1Char(')');
+    for (QToolButton* button : {Row(t).CopyButton, Row(t).CompareButton}) {
+      button->setStatusTip(button->statusTip() + suffix);
+    }
+  }
+}
+
+THashTypes THashRowsPanel::TickedTypes() const {
+  THashTypes types = 0;
+  for (THashType t : EveryHashType()) {
+    if (Row(t).CheckBox->isChecked()) types |= HashTypeBit(t);
+  }
+  return types;
+}
+
+void THashRowsPanel::SetTickedTypes(THashTypes types) {
+  for (THashType t : EveryHashType()) {
+    const QSignalBlocker block(Row(t).CheckBox);
+    Row(t).CheckBox->setChecked(HasHashType(types, t));
+  }
+}
+
+void THashRowsPanel::SelectOnly(THashType type) {
+  SetTickedTypes(HashTypeBit(type));
+  emit TickedTypesChanged();
+}
+
+void THashRowsPanel::CopyDigest(THashType type) {
+  Flush();
+  QLineEdit* edit = Row(type).DigestEdit;
+  edit->selectAll();
+  QApplication::clipboard()->setText(edit->text());
+  emit DigestCopied(type);
+}
+
+void THashRowsPanel::ShowDigests(const THashList& hashes, bool upperCase) {
+  Pending_ = TPendingDigests{hashes, upperCase};
+  Batch_.Schedule();
+}
+
+void THashRowsPanel::ClearDigests() { ShowDigests(THashList(), false); }
+
+void THashRowsPanel::Flush() {
+  Batch_.Written();
+  if (!Pending_) return;
+  const TPendingDigests pending = std::move(*Pending_);
+  Pending_.reset();
+  for (THashType t : EveryHashType()) {
+    SetEditText(Row(t).DigestEdit, ApplyDigestCase(pending.Hashes.GetHash(t), pending.UpperCase));
+  }
+}
+
+void THashRowsPanel::ConvertDigestCase(bool upperCase) {
+  Flush();
+  for (THashType t : EveryHashType()) {
+    QLineEdit* edit = Row(t).DigestEdit;
+    edit->setText(ApplyDigestCase(edit->text(), upperCase));
+  }
+}
+
+QString THashRowsPanel::DigestText(THashType type) {
+  Flush();
+  return Row(type).DigestEdit->text();
+}
+
+void THashRowsPanel::CollectDigests(THashList& hashes) {
+  Flush();
+  hashes.Clear();
+  for (THashType t : EveryHashType()) {
+    const THashRow& row = Row(t);
+    if (row.CheckBox->isChecked() && !row.DigestEdit->text().isEmpty()) hashes.SetHash(t, row.DigestEdit->text());
+  }
+}

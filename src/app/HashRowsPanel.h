@@ -1,0 +1,75 @@
+#pragma once
+// THashRowsPanel: one row per digest type, in the type table's order. A row is a
+// select button, a tick box with the type's label, the digest box, a copy and a
+// compare button. The ticks choose what the worker computes for the next files;
+// the boxes show the digests of the last file or text, in the case chosen by the user.
+#include <QWidget>
+#include <array>
+#include <optional>
+
+#include "app/PanelHelpers.h"
+#include "engine/HashList.h"
+#include "engine/HashTypes.h"
+
+class QCheckBox;
+class QGridLayout;
+class QLineEdit;
+class QToolButton;
+
+class THashRowsPanel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit THashRowsPanel(QWidget* parent = nullptr);
+
+  // Appends " (<type name>)" to the hints of the copy and compare buttons: once,
+  // after the window's texts were translated.
+  void NameTypesInHints();
+
+  THashTypes TickedTypes() const;
+  // Ticks exactly the types of the set; TickedTypesChanged is not emitted.
+  void SetTickedTypes(THashTypes types);
+
+  // Each box := the list's digest of its type in the given case (empty when the list has none).
+  void ShowDigests(const THashList& hashes, bool upperCase);
+  void ClearDigests();
+  // Re-cases the digests shown (ASCII letters only).
+  void ConvertDigestCase(bool upperCase);
+  // The digest box's text as shown.
+  QString DigestText(THashType type);
+  // Empties the list, then stores under its type the text of each ticked row whose box is not empty.
+  void CollectDigests(THashList& hashes);
+  // Writes pending digests to the boxes now.
+  void Flush();
+
+ signals:
+  // A tick box changed, or a select button left its row alone ticked.
+  void TickedTypesChanged();
+  // A copy button put its row's digest on the clipboard.
+  void DigestCopied(THashType type);
+  // A compare button was clicked.
+  void CompareRequested(THashType type);
+  // The context menu of a tick box, at a global position.
+  void TickMenuRequested(const QPoint& position);
+
+ private:
+  struct THashRow {
+    QLineEdit* DigestEdit = nullptr;
+    QCheckBox* CheckBox = nullptr;
+    QToolButton* CopyButton = nullptr;
+    QToolButton* CompareButton = nullptr;
+    QToolButton* SelectButton = nullptr;
+  };
+  void BuildRow(THashType type, int line, QGridLayout* grid, const QFont& tickFont, const QFont& digestFont);
+  void SelectOnly(THashType type);
+  void CopyDigest(THashType type);
+  THashRow& Row(THashType type) { return Rows_[static_cast<size_t>(type)]; }
+  const THashRow& Row(THashType type) const { return Rows_[static_cast<size_t>(type)]; }
+
+  std::array<THashRow, HashTypeCount> Rows_{};  // indexed by type; htNone stays empty
+  struct TPendingDigests {
+    THashList Hashes;
+    bool UpperCase = false;
+  };
+  std::optional<TPendingDigests> Pending_;
+  TDisplayBatch Batch_;
+};
