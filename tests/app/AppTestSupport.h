@@ -1,9 +1,11 @@
 #pragma once
 // Shared pieces of the main-window tests: a window with its own settings, log viewer
-// and worker, and its controls found by their names.
+// and worker, its controls found by their names, and files and records to feed it.
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #include "app/FormMain.h"
@@ -12,6 +14,7 @@
 #include "dialogs/FormLogViewer.h"
 #include "settings/Settings.h"
 #include "worker/DigrexThread.h"
+#include "worker/FileQueue.h"
 
 // A worker whose thread ends at once: it takes no file and posts no event, so that a
 // test plays the events and sets Busy and BytesProcessed itself.
@@ -73,3 +76,38 @@ struct TTestWindow {
   std::unique_ptr<TFormMain> form;
   TFormLogViewer* logViewer = nullptr;
 };
+
+// The row labels of the window, in type order.
+inline const char* const RowSuffixes[] = {"CRC32", "MD2",    "MD4",    "MD5",    "SHA1",
+                                          "SHA256", "SHA512", "RMD128", "RMD160", "ED2K"};
+
+// The control of a row: its kind prefix and the row's label.
+template <class T>
+T* RowControl(const TTestWindow& w, const char* prefix, THashType type) {
+  return w.Find<T>(QString::fromLatin1(prefix) + QString::fromLatin1(RowSuffixes[type - 1]));
+}
+
+inline void WriteFile(const QString& path, const QByteArray& data) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(data);
+}
+
+// Empties the shared queue; what it held, in order.
+inline QStringList QueuedPaths() {
+  QStringList paths;
+  QString p;
+  while (SharedFileQueue.Pop(p)) paths << p;
+  return paths;
+}
+
+// A record as the worker leaves a finished file, with an MD5 and a CRC32 digest where given.
+inline THashFilePtr FinishedRecord(const QString& name, const QString& md5, const QString& crc) {
+  auto record = std::make_shared<THashFile>(name);
+  record->Properties.Size = 1234567;
+  record->Properties.Attributes = 0x21;
+  record->Properties.Valid = true;
+  if (!md5.isEmpty()) record->Hashes.SetHash(htMD5, md5);
+  if (!crc.isEmpty()) record->Hashes.SetHash(htCRC32, crc);
+  return record;
+}
