@@ -1,0 +1,86 @@
+#pragma once
+// TFormVerify: checks the files a checksum list names and shows each as it is
+// checked, with the counts, the overall progress, Skip and Cancel, a filter
+// for failures and the report digrexsum -c would print. Not modal; one window
+// per list. Closing it cancels its run.
+//
+//   auto* form = new TFormVerify(mainWindow);
+//   form->setAttribute(Qt::WA_DeleteOnClose);
+//   form->show();
+//   form->Verify(path);
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSortFilterProxyModel;
+class QTableView;
+class TVerifyRunner;
+class TVerifyTableModel;
+
+class TFormVerify : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFormVerify(QWidget* parent = nullptr);
+  ~TFormVerify() override;
+
+  // Verifies the list at path, replacing what the window showed.
+  void Verify(const QString& listPath);
+  bool Running() const;
+  QString ListPath() const { return ListPath_; }
+  // The lines digrexsum -c prints on standard output for the rows checked so far.
+  QString ReportText() const;
+  // Writes the report to path; a message tells when that fails.
+  bool SaveReport(const QString& path);
+  // The file dialog filter for checksum lists.
+  static QString OpenFilter();
+
+  QLabel* Label_Summary = nullptr;
+  QLabel* Label_Progress = nullptr;
+  QProgressBar* ProgressBar_Total = nullptr;
+  QTableView* Table_Files = nullptr;
+  QCheckBox* CheckBox_FailuresOnly = nullptr;
+  QPushButton* Button_Skip = nullptr;
+  QPushButton* Button_Cancel = nullptr;
+  QPushButton* Button_CopyReport = nullptr;
+  QPushButton* Button_SaveReport = nullptr;
+  QPushButton* Button_Close = nullptr;
+  QAction* ActionCopyReport = nullptr;
+  QAction* ActionSaveReport = nullptr;
+  TVerifyTableModel* Model = nullptr;
+
+ signals:
+  // The run is over (finished, cancelled, or the list refused).
+  void VerifyFinished();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildButtons(class QBoxLayout* layout);
+  void TakeRows();
+  void RunnerFinished(bool cancelled);
+  void ListFailed(const QString& message);
+  void ShowProgress();
+  void ShowSummary();
+  void UpdateButtons();
+  void CopyReport();
+  void AskSaveReport();
+
+  std::unique_ptr<TVerifyRunner> Runner_;
+  QSortFilterProxyModel* Filter_ = nullptr;
+  QTimer ProgressTimer_;
+  QElapsedTimer Clock_;
+  QString ListPath_;
+  QString State_;
+  bool Finishing_ = false;
+  bool TakeQueued_ = false;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// What digrexsum -c and the verify window share about one listed file: where it
+// is looked for, how its digests are judged, and the report line that says so
+// ("name: OK", "name: OK (MD5)", "name: FAILED", "name: FAILED open or read").
+// Both build their reports from these, so the window's report is digrexsum's.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "engine/HashTypes.h"
+#include "output/ChecksumFile.h"
+
+class THashList;
+class TDigrexList;
+
+// A digest in another form that other tools write for the same data (ED2K's
+// empty last chunk), with that form's name.
+struct TOtherDigestForm {
+  THashType Type = htNone;
+  QString Name;
+  QString Digest;
+};
+using TOtherDigestForms = std::vector<TOtherDigestForm>;
+
+// The folder listed names are relative to ("dir/" with its slash), empty for
+// standard input ("-") or a list in the current folder.
+QString ChecksumListFolder(const QString& listPath);
+// The paths a listed name may be at, in the order they are tried: from the
+// list's folder, then from the current folder; each also with "\" as "/", for
+// lists made on Windows. The first one that exists is read.
+QStringList ListedFilePaths(const QString& name, const QString& folder);
+
+// After a read of types that succeeded: the other forms the digesters made.
+TOtherDigestForms OtherDigestForms(const TDigrexList& digesters, THashTypes types);
+
+// "OK"; "OK (MD5)" where the digest's length left the type open; "OK (ED2K,
+// empty last chunk)" where another form matched; empty when nothing matched.
+// matched receives the type that matched (htNone for none).
+QString VerifyVerdict(const TChecksumEntry& entry, const THashList& digests, const TOtherDigestForms& others,
+                      THashType* matched = nullptr);
+inline QString FailedVerdict() { return QStringLiteral("FAILED"); }
+inline QString UnreadableVerdict() { return QStringLiteral("FAILED open or read"); }
+
+// "name: verdict" as the sum tools print it: a name holding a line break is
+// escaped (backslashes too) and the line starts with "\".
+QString VerifyReportLine(const QString& name, const QString& verdict);

@@ -1,0 +1,255 @@
+// The verify window: statuses, counts and the report against digrexsum -c on a
+// mixed list, lists it must refuse, entries that are no regular files, Skip,
+// closing during a run, and a list dropped on the window.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <sys/stat.h>
+
+#include "dialogs/FormVerify.h"
+#include "dialogs/VerifyTableModel.h"
+#include "widgets/MessageBox.h"
+
+namespace {
+
+void Write(const QString& path, const QByteArray& data) {
+  QFile file(path);
+  QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+  QCOMPARE(file.write(data), data.size());
+}
+
+QByteArray Zeros(int digits) { return QByteArray(digits, '0'); }
+
+// Made on Windows: a byte-order mark, CR LF, a backslash in a name. The 32-digit
+// line in a .txt list may be of five types; the others have a tag or one type.
+void WriteMixedFixture(const QString& dir) {
+  QDir(dir).mkpath(QStringLiteral("sub"));
+  Write(dir + "/a.txt", "abc");
+  Write(dir + "/b.txt", "abc");
+  Write(dir + "/sub/c.txt", "abc");
+  Write(dir + "/list.txt", "\xEF\xBB\xBF; made elsewhere\r\n"
+                           "900150983cd24fb0d6963f7d28e17f72  a.txt\r\n"
+                           "SHA1 (b.txt) = " + Zeros(40) + "\r\n"
+                           "this line is no checksum line\r\n"
+                           "sub\\c.txt 352441C2\r\n"
+                           "d41d8cd98f00b204e9800998ecf8427e  gone.txt\r\n"
+                           "SHA256 (sub) = " + Zeros(64) + "\r\n");
+}
+
+bool WaitDone(TFormVerify& form) {
+  QElapsedTimer clock;
+  clock.start();
+  while (form.Running() && clock.elapsed() < 60000) QTest::qWait(10);
+  return !form.Running();
+}
+
+QString DigrexsumStdout(const QString& list, int& exitCode) {
+  QProcess process;
+  process.setWorkingDirectory(QDir::tempPath());
+  process.start(QStringLiteral(DIGREXSUM_PATH), {QStringLiteral("-c"), list});
+  if (!process.waitForFinished(60000)) return QStringLiteral("digrexsum did not finish");
+  exitCode = process.exitCode();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+class TestFormVerify : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void mixedListMatchesDigrexsum() {
+    QTemporaryDir dir;
+    WriteMixedFixture(dir.path());
+    const QString list = dir.path() + "/list.txt";
+    TMessageBoxCapture boxes;
+    TFormVerify form;
+    form.show();
+    form.Verify(list);
+    QVERIFY(WaitDone(form));
+    QVERIFY(boxes.Boxes.empty());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Verify list.txt"));
+
+    struct TExpected {
+      int Line;
+      TVerifyStatus Status;
+      const char* Name;
+      const char* Type;
+    };
+    const TExpected expected[] = {{2, TVerifyStatus::Ok, "a.txt", "MD5"},
+                                  {3, TVerifyStatus::Failed, "b.txt", "SHA1"},
+                                  {4, TVerifyStatus::NotUnderstood, "this line is no checksum line", ""},
+                                  {5, TVerifyStatus::Ok, "sub\\c.txt", "CRC32"},
+                                  {6, TVerifyStatus::Missing, "gone.txt", "MD2/MD4/MD5/RipeMD128/ED2K"},
+                                  {7, TVerifyStatus::Unreadable, "sub", "SHA256"}};
+    TVerifyTableModel* model = form.Model;
+    QCOMPARE(model->rowCount(), int(std::size(expected)));
+    for (int r = 0; r < model->rowCount(); ++r) {
+      const TExpected& e = expected[r];
+      QCOMPARE(model->Row(r).LineNumber, e.Line);
+      QCOMPARE(model->Row(r).Status, e.Status);
+      QCOMPARE(model->index(r, TVerifyTableModel::ColumnName).data().toString(), QString::fromUtf8(e.Name));
+      QCOMPARE(model->index(r, TVerifyTableModel::ColumnType).data().toString(), QString::fromLatin1(e.Type));
+      QVERIFY(model->index(r, TVerifyTableModel::ColumnStatus).data(Qt::DecorationRole).value<QIcon>().isNull() ==
+              false);
+    }
+    QCOMPARE(model->index(0, TVerifyTableModel::ColumnComputed).data().toString(),
+             QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    QCOMPARE(model->index(1, TVerifyTableModel::ColumnComputed).data().toString(),
+             QStringLiteral("a9993e364706816aba3e25717850c26c9cd0d89d"));
+    QVERIFY(model->index(0, TVerifyTableModel::ColumnStatus).data(Qt::ForegroundRole).value<QColor>() !=
+            model->index(1, TVerifyTableModel::ColumnStatus).data(Qt::ForegroundRole).value<QColor>());
+    QCOMPARE(form.Label_Summary->text().section(QStringLiteral(" — "), 1),
+             QStringLiteral("2 OK, 1 failed, 1 missing, 1 unreadable, 1 not understood"));
+
+    int exitCode = -1;
+    const QString cli = DigrexsumStdout(list, exitCode);
+    QCOMPARE(exitCode, 1);
+    QCOMPARE(form.ReportText(), cli);
+    QCOMPARE(cli.count(u'\n'), 5);
+
+    QApplication::clipboard()->clear();
+    QAction* copy = form.findChild<QAction*>(QStringLiteral("ActionCopyReport"));
+    QVERIFY(copy != nullptr);
+    QCOMPARE(copy->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    copy->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), cli);
+
+    const QString saved = dir.path() + "/report.txt";
+    QVERIFY(form.SaveReport(saved));
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), cli);
+    QVERIFY(!form.SaveReport(dir.path() + "/no/such/folder/report.txt"));
+    QCOMPARE(boxes.Boxes.size(), size_t(1));
+
+    form.findChild<QCheckBox*>(QStringLiteral("CheckBox_FailuresOnly"))->setChecked(true);
+    QCOMPARE(form.Table_Files->model()->rowCount(), 4);
+    form.CheckBox_FailuresOnly->setChecked(false);
+    QCOMPARE(form.Table_Files->model()->rowCount(), 6);
+  }
+
+  void refusedListsSayWhy_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("binary") << "binary" << "holds binary data";
+    QTest::newRow("empty") << "empty" << "is empty";
+    QTest::newRow("blank lines only") << "blank" << "is empty";
+    QTest::newRow("no line understood") << "prose" << "No properly formatted checksum lines";
+    QTest::newRow("100 MB") << "huge" << "is too large";
+    QTest::newRow("folder gone") << "gone" << "No such file or directory";
+    QTest::newRow("a folder") << "folder" << "not a checksum file";
+    QTest::newRow("a FIFO") << "fifo" << "not a checksum file";
+  }
+  void refusedListsSayWhy() {
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QString list = dir.path() + "/list.md5";
+    if (kind == "binary") Write(list, QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0", 20).repeated(50));
+    if (kind == "empty") Write(list, {});
+    if (kind == "blank") Write(list, "\r\n\n   \n");
+    if (kind == "prose") Write(list, "Dear reader,\nthis is a letter.\n");
+    if (kind == "huge") {
+      QFile file(list);
+      QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(100 * 1000 * 1000));
+    }
+    if (kind == "gone") list = dir.path() + "/vanished/list.md5";
+    if (kind == "folder") QVERIFY(QDir(dir.path()).mkdir("list.md5"));
+    if (kind == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+
+    TMessageBoxCapture boxes;
+    TFormVerify form;
+    form.Verify(list);
+    QVERIFY(WaitDone(form));
+    QCOMPARE(boxes.Boxes.size(), size_t(1));
+    QVERIFY2(boxes.Boxes[0].Text.contains(message), qPrintable(boxes.Boxes[0].Text));
+    QCOMPARE(boxes.Boxes[0].Kind, TMessageBoxKind::Error);
+    QCOMPARE(form.Model->rowCount(), 0);
+    QVERIFY(form.Label_Summary->text().contains(message));
+  }
+
+  // A FIFO or device would block or never end; they are named, not read.
+  void entriesThatAreNoRegularFilesAreUnreadable() {
+    QTemporaryDir dir;
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.path() + "/pipe").constData(), 0600), 0);
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    Write(dir.path() + "/list.md5", "d41d8cd98f00b204e9800998ecf8427e  pipe\n"
+                                    "d41d8cd98f00b204e9800998ecf8427e  /dev/zero\n"
+                                    "d41d8cd98f00b204e9800998ecf8427e  folder\n");
+    TMessageBoxCapture boxes;
+    TFormVerify form;
+    form.Verify(dir.path() + "/list.md5");
+    QVERIFY(WaitDone(form));
+    QCOMPARE(form.Model->rowCount(), 3);
+    for (int r = 0; r < 3; ++r) {
+      QCOMPARE(form.Model->Row(r).Status, TVerifyStatus::Unreadable);
+      QVERIFY(!form.Model->Row(r).Detail.isEmpty());
+    }
+    QCOMPARE(form.ReportText(), QStringLiteral("pipe: FAILED open or read\n/dev/zero: FAILED open or read\n"
+                                               "folder: FAILED open or read\n"));
+  }
+
+  // MD2 reads about 10 MB/s: a 200 MB file is still being read when Skip and
+  // closing come, whatever the host.
+  void skipAndCloseDuringARun() {
+    QTemporaryDir dir;
+    {
+      QFile big(dir.path() + "/big");
+      QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(200 * 1000 * 1000));
+    }
+    Write(dir.path() + "/small", "abc");
+    Write(dir.path() + "/list.txt", "MD2 (big) = " + Zeros(32) + "\nMD2 (small) = da853b0d3f88d99b30283a69e6ded6bb\n" +
+                                        "MD2 (big) = " + Zeros(32) + "\n");
+    TFormVerify form;
+    form.show();
+    form.Verify(dir.path() + "/list.txt");
+    QTRY_VERIFY(form.Model->rowCount() == 1 &&
+                form.Model->index(0, TVerifyTableModel::ColumnStatus).data().toString().startsWith("checking"));
+    QVERIFY(form.Button_Skip->isEnabled());
+    form.Button_Skip->click();
+    QTRY_VERIFY(form.Model->CheckedRows() >= 2);
+    QCOMPARE(form.Model->Row(0).Status, TVerifyStatus::Skipped);
+    QCOMPARE(form.Model->Row(1).Status, TVerifyStatus::Ok);
+    QCOMPARE(form.ReportText(), QStringLiteral("small: OK\n"));
+    QTRY_VERIFY(form.Model->rowCount() == 3);  // the second big file is being read
+    form.close();
+    QVERIFY(WaitDone(form));
+    QCOMPARE(form.Model->CheckedRows(), 2);
+    QVERIFY(form.Label_Summary->text().startsWith("Cancelled"));
+    QVERIFY(!form.Button_Cancel->isEnabled());
+  }
+
+  void droppedListIsVerified() {
+    QTemporaryDir dir;
+    Write(dir.path() + "/a", "abc");
+    Write(dir.path() + "/sums.md5", "900150983cd24fb0d6963f7d28e17f72  a\n");
+    TFormVerify form;
+    form.show();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(dir.path() + "/sums.md5")});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    QVERIFY(WaitDone(form));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Verify sums.md5"));
+    QCOMPARE(form.ReportText(), QStringLiteral("a: OK\n"));
+  }
+};
+
+QTEST_MAIN(TestFormVerify)
+#include "test_formverify.moc"
