@@ -15,8 +15,8 @@
 # one pass at most 0.7 x rhash; 8 x 128 MiB SHA256 at most 0.6 x the time of -j 1 and
 # 0.8 x two `rhash --sha256` side by side; all ten types on 8 x 16 MiB at least 1.7 x
 # the rate of -j 1 (time ratio <= 0.59); the folder at most 0.5 x `rhash -r`. With
-# BASELINE=path/to/an/older/digrexsum, each type on the 1 GiB file also races that build:
-# at most 1.05 x its time.
+# BASELINE=path/to/an/older/digrexsum, each type on the 1 GiB file and the folder also
+# race that build: at most 1.05 x its time.
 #
 # DIGREXSUM defaults to build-bench/digrexsum, built there as a Release build if missing.
 # rhash must be installed (`make bench` installs it). BIG_MIB (default 1024), MANY_MIB
@@ -197,8 +197,11 @@ rhash -r small >/dev/null
 for pair in "rhash -r small|./digrexsum -a CRC32 --format sfv small|rhash -r (CRC32)" \
             "rhash -r --sha256 small|./digrexsum -a SHA256 small|rhash -r --sha256"; do
   IFS='|' read -r theirs ours label <<<"$pair"
-  race "$theirs" "$ours"
+  before=()
+  [ -z "$baseline" ] || before=("${ours/.\/digrexsum/./baseline}")
+  race "$theirs" "${before[@]}" "$ours"
   row "${small_files} x 1 KiB" "$label" "${BEST[$theirs]}" "${BEST[$ours]}" 0.50
+  [ -z "$baseline" ] || row "${small_files} x 1 KiB" "baseline" "${BEST[${before[0]}]}" "${BEST[$ours]}" 1.05
 done
 
 if [ "$missed" -gt 0 ]; then
