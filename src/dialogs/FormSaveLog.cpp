@@ -81,7 +81,7 @@ void TFormSaveLog::BuildControls() {
 
   BitBtn_Save = new QPushButton(QStringLiteral("Save"), this);
   BitBtn_Save->setObjectName(QStringLiteral("BitBtn_Save"));
-  BitBtn_Save->setIcon(ThemeIcon("document-save", QStyle::SP_DialogSaveButton));
+  SetButtonIcon(BitBtn_Save, ThemeIcon("document-save", QStyle::SP_DialogSaveButton));
   BitBtn_Save->setDefault(true);
   BitBtn_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
   BitBtn_Cancel->setObjectName(QStringLiteral("BitBtn_Cancel"));

@@ -47,7 +47,7 @@ void TFormSettings::BuildControls() {
 
   BB_Save = new QPushButton(QStringLiteral("Save"), this);
   BB_Save->setObjectName(QStringLiteral("BB_Save"));
-  BB_Save->setIcon(ThemeIcon("document-save", QStyle::SP_DialogSaveButton));
+  SetButtonIcon(BB_Save, ThemeIcon("document-save", QStyle::SP_DialogSaveButton));
   BB_Save->setDefault(true);
   BB_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
   BB_Cancel->setObjectName(QStringLiteral("BB_Cancel"));

@@ -77,7 +77,7 @@ void TFormText::BuildControls() {
 void TFormText::ShowHashIcon() {
   // The picture points the way of reading.
   const QIcon icon = ThemeIcon("system-run", QStyle::SP_MediaPlay);
-  BitBtnHash->setIcon(layoutDirection() == Qt::RightToLeft ? MirroredIcon(icon) : icon);
+  SetButtonIcon(BitBtnHash, layoutDirection() == Qt::RightToLeft ? MirroredIcon(icon) : icon);
 }
 
 void TFormText::changeEvent(QEvent* event) {

@@ -6,6 +6,10 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyleOption>
 #include <QStandardPaths>
 #include <utility>
 
@@ -92,6 +96,24 @@ class TLookIconEngine : public QIconEngine {
   TLook Look_;
 };
 
+// Lays out a push button's picture and caption right to left as the style does, but
+// draws the caption with a painter left to right, so that its alignment, already made
+// visual by the style, is not mirrored a second time.
+class TButtonLabelStyle : public QProxyStyle {
+ public:
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element != CE_PushButtonLabel || option->direction != Qt::RightToLeft) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
+    }
+    const Qt::LayoutDirection direction = painter->layoutDirection();
+    painter->setLayoutDirection(Qt::LeftToRight);
+    QProxyStyle::drawControl(element, option, painter, widget);
+    painter->setLayoutDirection(direction);
+  }
+};
+
 }  // namespace
 
 QIcon WithFadedDisabledLook(const QIcon& icon) {
@@ -102,4 +124,15 @@ QIcon WithFadedDisabledLook(const QIcon& icon) {
 QIcon MirroredIcon(const QIcon& icon) {
   if (icon.isNull()) return icon;
   return QIcon(new TLookIconEngine(icon, TLookIconEngine::Mirror));
+}
+
+void SetButtonIcon(QPushButton* button, const QIcon& icon) {
+  button->setIcon(icon);
+  // One style for every such button, owned by the application and gone with it.
+  static QPointer<QStyle> style;
+  if (style.isNull()) {
+    style = new TButtonLabelStyle;
+    style->setParent(QCoreApplication::instance());
+  }
+  if (button->style() != style) button->setStyle(style);
 }

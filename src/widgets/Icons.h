@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QStyle>
 
+class QPushButton;
+
 // Makes the freedesktop theme lookup work where no desktop environment chose a theme.
 void SetupIconTheme();
 
@@ -20,3 +22,8 @@ constexpr double DisabledOpacity = 0.4;
 // The icon mirrored left to right, for pictures that point the way of reading (a ▶
 // that means "go on" points left in a right-to-left window).
 QIcon MirroredIcon(const QIcon& icon);
+
+// Gives a push button its picture. Right to left, the style sets the caption against the
+// button's far edge, away from the picture (it mirrors the caption's alignment twice);
+// such a button keeps its caption beside the picture.
+void SetButtonIcon(QPushButton* button, const QIcon& icon);

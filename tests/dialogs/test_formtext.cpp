@@ -1,5 +1,6 @@
 // The text hashing window: the bytes handed to the main window for each encoding.
 #include <QApplication>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -8,6 +9,8 @@
 #include <QTest>
 
 #include "dialogs/FormText.h"
+#include "i18n/ResourceStrings.h"
+#include "i18n/Translator.h"
 
 namespace {
 
@@ -153,6 +156,49 @@ class TestFormText : public QObject {
     QCOMPARE(form.BitBtnHash->icon().pixmap(16).toImage().convertToFormat(mirrored.format()), mirrored);
     form.setLayoutDirection(Qt::LeftToRight);
     QCOMPARE(form.BitBtnHash->icon().pixmap(16).toImage(), leftToRight);
+  }
+
+  // The caption keeps clear of the button's frame in each language's catalogue.
+  void hashCaptionFitsItsButton_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("English") << QString() << Qt::LeftToRight;
+    QTest::newRow("German") << QStringLiteral("de") << Qt::LeftToRight;
+    QTest::newRow("Hebrew") << QStringLiteral("he") << Qt::RightToLeft;
+  }
+  void hashCaptionFitsItsButton() {
+    QFETCH(QString, language);
+    QFETCH(Qt::LayoutDirection, direction);
+    const auto restore = qScopeGuard([] {
+      QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+      RemoveTranslations();
+      ResetResourceStrings();
+    });
+    if (!language.isEmpty()) {
+      const QString catalogue = qEnvironmentVariable("DIGREX_TEST_SUPPORT") +
+                                QStringLiteral("/../../data/Languages/digrex.%1.po").arg(language);
+      QVERIFY2(QFileInfo::exists(catalogue), qPrintable(catalogue));
+      SetupTranslation(catalogue);
+    }
+    QGuiApplication::setLayoutDirection(direction);
+    TFormText form;
+    QVERIFY(language.isEmpty() || form.BitBtnHash->text() != QStringLiteral("Hash Text"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QImage button = form.BitBtnHash->grab().toImage();
+    int first = button.width();
+    int last = -1;
+    for (int x = 0; x < button.width(); ++x) {
+      for (int y = button.height() / 4; y < button.height() * 3 / 4; ++y) {
+        if (button.pixelColor(x, y).lightness() < 90) {
+          first = qMin(first, x);
+          last = x;
+        }
+      }
+    }
+    QVERIFY(last >= 0);
+    QVERIFY2(first >= 4 && last <= button.width() - 5,
+             qPrintable(QStringLiteral("ink %1..%2 of %3").arg(first).arg(last).arg(button.width())));
   }
 
   void windowAndControls() {
