@@ -23,12 +23,7 @@ void RunJob(TFileHasher& hasher, TFileJob& job) {
     if (job.Error != ENOENT) break;
   }
   job.OtherForms.clear();
-  if (job.Error != 0) return;
-  for (THashType t : HashTypesIn(job.Types)) {
-    const TDigrex* digester = hasher.Digesters().Digester(t);
-    const QString other = digester->OtherFormText();
-    if (!other.isEmpty()) job.OtherForms.push_back({t, digester->OtherFormName(), other});
-  }
+  if (job.Error == 0) job.OtherForms = OtherDigestForms(hasher.Digesters(), job.Types);
 }
 
 // One queued step of the output: a job and what to do with its outcome, or an action alone.

@@ -10,6 +10,7 @@
 
 #include "engine/HashList.h"
 #include "engine/HashTypes.h"
+#include "output/VerifyReport.h"
 
 class TProgressLine;
 
@@ -26,14 +27,8 @@ struct TFileJob {
   QString ErrorText;
   qsizetype PathIndex = 0;  // the path read, or the last one tried
   THashList Digests;
-  // The digests in another form that other tools write for the same data
-  // (ED2K's empty last chunk), with that form's name; for the types that have one.
-  struct TOtherForm {
-    THashType Type = htNone;
-    QString Name;
-    QString Digest;
-  };
-  std::vector<TOtherForm> OtherForms;
+  // The digests in the other forms some types have (ED2K), for the types that have one.
+  TOtherDigestForms OtherForms;
 };
 
 class TFileJobs {

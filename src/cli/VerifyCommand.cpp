@@ -10,6 +10,7 @@
 #include "cli/DigrexSum.h"
 #include "cli/FileJobs.h"
 #include "output/ChecksumFile.h"
+#include "output/VerifyReport.h"
 #include "util/PathCodec.h"
 
 namespace {
@@ -25,22 +26,6 @@ struct TListCounts {
 
 QString Plural(int n, const char* one, const char* many) {
   return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
-}
-
-// The paths a listed name may be at, in the order they are tried: from the
-// checksum file's folder, then from the current folder; each also with "\"
-// as "/", for lists made on Windows.
-QStringList CandidatePaths(const QString& name, const QString& folder) {
-  QStringList bases;
-  if (!folder.isEmpty() && !name.startsWith(u'/')) bases << folder + name;
-  bases << name;
-  QStringList paths;
-  for (const QString& base : bases) {
-    paths << base;
-    if (name.contains(u'\\')) paths << QString(base).replace(u'\\', u'/');
-  }
-  paths.removeDuplicates();
-  return paths;
 }
 
 class TVerifyRun {
@@ -104,15 +89,13 @@ class TVerifyRun {
       ListProblem(QStringLiteral("%1: no properly formatted checksum lines found").arg(counts->Shown));
       return;
     }
-    // Listed names are relative to the checksum file's folder.
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const QString folder = standardInput || slash < 0 ? QString() : path.left(slash + 1);
+    const QString folder = ChecksumListFolder(path);
     auto unparsed = list.Unparsed.begin();
     for (const TChecksumEntry& entry : list.Entries) {
       for (; unparsed != list.Unparsed.end() && unparsed->LineNumber < entry.LineNumber; ++unparsed)
         WarnUnparsed(*counts, unparsed->LineNumber);
       TFileJob job;
-      job.Paths = CandidatePaths(entry.Name, folder);
+      job.Paths = ListedFilePaths(entry.Name, folder);
       job.Types = entry.Candidates;
       Jobs_.Submit(std::move(job), [this, entry, counts](const TFileJob& done) { CheckEntry(entry, done, *counts); });
     }
@@ -149,43 +132,24 @@ class TVerifyRun {
       ++Missing_;
       ++counts.Unreadable;
       if (!Options_.Status) Output_.Message(QStringLiteral("%1: %2").arg(entry.Name, job.ErrorText));
-      Result(entry.Name, QStringLiteral("FAILED open or read"), false);
+      Result(entry.Name, UnreadableVerdict(), false);
       return;
     }
     ++counts.Read;
-    const QString verdict = Verdict(entry, job);
+    const QString verdict = VerifyVerdict(entry, job.Digests, job.OtherForms);
     if (verdict.isEmpty()) {
       ++Mismatched_;
       ++counts.Mismatched;
-      Result(entry.Name, QStringLiteral("FAILED"), false);
+      Result(entry.Name, FailedVerdict(), false);
       return;
     }
     ++Passed_;
     Result(entry.Name, verdict, true);
   }
 
-  // "OK", and which type matched where the digest's length left it open, or
-  // which form where the other one of a type matched; empty for no match.
-  static QString Verdict(const TChecksumEntry& entry, const TFileJob& job) {
-    for (THashType t : HashTypesIn(entry.Candidates)) {
-      if (!SameDigest(job.Digests.GetHash(t), entry.Digest)) continue;
-      if (CountHashTypes(entry.Candidates) == 1) return QStringLiteral("OK");
-      return QStringLiteral("OK (%1)").arg(HashTypeToName(t));
-    }
-    for (const TFileJob::TOtherForm& other : job.OtherForms)
-      if (HasHashType(entry.Candidates, other.Type) && SameDigest(other.Digest, entry.Digest))
-        return QStringLiteral("OK (%1, %2)").arg(HashTypeToName(other.Type), other.Name);
-    return {};
-  }
-
-  // "name: OK" as the sum tools print it: a name holding a line break is
-  // escaped (backslashes too) and the line starts with "\".
   void Result(const QString& name, const QString& verdict, bool ok) {
     if (Options_.Status || (ok && Options_.Quiet)) return;
-    bool escaped = false;
-    const bool lineBreak = name.contains(u'\n') || name.contains(u'\r');
-    const QString shown = lineBreak ? QStringLiteral("\\") + EscapeFileName(name, escaped) : name;
-    Output_.Line(shown + QStringLiteral(": ") + verdict);
+    Output_.Line(VerifyReportLine(name, verdict));
   }
 
   const TCliOptions& Options_;
