@@ -191,10 +191,13 @@ printf '%s\n' "${COMPREPLY[@]}"
     }
     QVERIFY(owners.contains(QStringLiteral("libc6")));
 
+    // A library whose package names no least version (the sanitizers' runtimes) is depended on
+    // without one; the C library's symbols always give one.
     QStringList depends;
     for (const QString& entry : Field(QStringLiteral("Depends")).split(u',', Qt::SkipEmptyParts)) {
       const QString trimmed = entry.trimmed();
-      QVERIFY2(trimmed.contains(QRegularExpression(QStringLiteral("^[a-z0-9.+-]+ \\(>= [^)]+\\)$"))), qPrintable(trimmed));
+      QVERIFY2(trimmed.contains(QRegularExpression(QStringLiteral("^[a-z0-9.+-]+( \\(>= [^)]+\\))?$"))), qPrintable(trimmed));
+      if (trimmed.startsWith(QStringLiteral("libc6 "))) QVERIFY2(trimmed.contains(QStringLiteral("(>= ")), qPrintable(trimmed));
       depends << trimmed.section(u' ', 0, 0);
     }
     depends.sort();
