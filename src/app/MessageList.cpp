@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QListView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextOption>
 #include <QTime>
@@ -94,7 +95,7 @@ TMessagesPanel::TMessagesPanel(QWidget* parent) : QWidget(parent) {
   border->setFrameShadow(QFrame::Sunken);
   layout->addWidget(border);
   Model_ = new TMessageListModel(this);
-  auto* list = new QListView(this);
+  auto* list = List_ = new QListView(this);
   list->setObjectName(QStringLiteral("ListBox_Messages"));
   list->setModel(Model_);
   list->setItemDelegate(new TMessageItemDelegate(list));
@@ -116,13 +117,30 @@ void TMessagesPanel::AddMessage(TMessageKind kind, const QString& text) {
   } else if (kind == mkWarning) {
     ++WarningCount_;
   }
-  Model_->Append(TimeStamp() + text, kind);
+  Append(TimeStamp() + text, kind);
   emit MessageAdded(kind);
 }
 
 void TMessagesPanel::AddMessageDetail(const QString& text) {
-  Model_->Append(text, mkDetail);
+  Append(text, mkDetail);
   emit MessageAdded(mkDetail);
+}
+
+void TMessagesPanel::Append(const QString& text, TMessageKind kind) {
+  const QScrollBar* bar = List_->verticalScrollBar();
+  // At the bottom, or scrolled there by a scroll still due: the list follows new lines.
+  const bool following = ScrollPending_ || bar->value() >= bar->maximum();
+  Model_->Append(text, kind);
+  if (!following || ScrollPending_) return;
+  // Once for all the lines of one turn of the event loop: each scroll lays the list out.
+  ScrollPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        ScrollPending_ = false;
+        List_->scrollToBottom();
+      },
+      Qt::QueuedConnection);
 }
 
 void TMessagesPanel::Clear() {

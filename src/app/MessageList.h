@@ -81,7 +81,13 @@ class TMessagesPanel : public QWidget {
   void MenuRequested(const QPoint& position);
 
  private:
+  // Appends the line and keeps the newest line in sight, unless the user has scrolled
+  // up to read older ones.
+  void Append(const QString& text, TMessageKind kind);
+
   TMessageListModel* Model_ = nullptr;
+  QListView* List_ = nullptr;
   int WarningCount_ = 0;
   int ErrorCount_ = 0;
+  bool ScrollPending_ = false;
 };

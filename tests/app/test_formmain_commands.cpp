@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -80,6 +81,36 @@ class TestFormMainCommands : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(f.height(), maximised);
     QCOMPARE(w.Messages()->Count(), 1);
+  }
+
+  // The newest line stays in sight as lines pile up, unless the user has scrolled up to
+  // read older ones; back at the bottom, the list follows again.
+  void newestMessageStaysInSight() {
+    TTestWindow w({}, false);
+    TFormMain& f = *w.form;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto* list = w.Find<QListView>(QStringLiteral("ListBox_Messages"));
+    const auto newestInSight = [list] {
+      const QModelIndex newest = list->model()->index(list->model()->rowCount() - 1, 0);
+      return list->viewport()->rect().contains(list->visualRect(newest));
+    };
+    for (int i = 0; i < 200; ++i) {
+      w.Messages()->AddMessage(mkWarning, QStringLiteral("File cancelled"));
+      w.Messages()->AddMessageDetail(QStringLiteral("/data/file%1.bin").arg(i));
+    }
+    QTRY_VERIFY(f.MessagesVisible());
+    QTRY_VERIFY(newestInSight());
+
+    list->scrollToTop();
+    w.Messages()->AddMessage(mkWarning, QStringLiteral("File cancelled"));
+    QTest::qWait(50);
+    QCOMPARE(list->indexAt(QPoint(1, 1)).row(), 0);
+    QVERIFY(!newestInSight());
+
+    list->scrollToBottom();
+    w.Messages()->AddMessageDetail(QStringLiteral("/data/last.bin"));
+    QTRY_VERIFY(newestInSight());
   }
 
   void statusPanelsShowCountsSpeedAndHints() {
