@@ -46,6 +46,7 @@ if(DIGREX_GUI)
   endforeach()
   install(FILES ${PROJECT_SOURCE_DIR}/data/icons/digrex.svg DESTINATION share/icons/hicolor/scalable/apps)
   install(FILES ${PROJECT_SOURCE_DIR}/data/man/digrex.1 DESTINATION share/man/man1)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/mime/digrex-checksums.xml DESTINATION share/mime/packages)
 
   # The desktop entry is written at install time: its Exec line needs the final prefix,
   # which `cmake --install --prefix` may still change.

@@ -87,13 +87,34 @@ std::unique_ptr<TApplicationForms> CreateForms(TSettings& settings, const QStrin
   return forms;
 }
 
+QStringList WithoutVerifyOption(const QStringList& arguments, QStringList& lists) {
+  QStringList rest;
+  bool taking = false;
+  for (const QString& argument : arguments) {
+    if (argument == u"--verify") {
+      taking = true;
+      continue;
+    }
+    if (taking && argument == u"--") {
+      taking = false;
+      continue;
+    }
+    if (argument.startsWith(u"--")) taking = false;
+    (taking ? lists : rest) << argument;
+  }
+  return rest;
+}
+
 int RunDigrex(QApplication& app, const QStringList& commandLine) {
   StartUpBeforeWindows();
-  std::unique_ptr<TApplicationForms> forms = CreateForms(Settings, WithoutLanguageOptions(commandLine));
+  QStringList checksumFiles;
+  const QStringList paths = WithoutVerifyOption(WithoutLanguageOptions(commandLine), checksumFiles);
+  std::unique_ptr<TApplicationForms> forms = CreateForms(Settings, paths);
   // Closing the main window ends the loop, whatever other window is still open.
   QApplication::setQuitOnLastWindowClosed(false);
   QObject::connect(forms->FormMain.get(), &TFormMain::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   forms->FormMain->show();
+  forms->FormMain->VerifyChecksumFiles(checksumFiles);
   const int result = app.exec();
   Settings.SaveToFile(GetSettingsFilePath());
   forms.reset();

@@ -93,6 +93,8 @@ class TFormMain : public QMainWindow {
   void AddPathList(const QStringList& paths);
   // Files and folders dropped on the window; Shift and Ctrl arm the comparison modes.
   void FormDropFiles(const QStringList& names);
+  // Opens a verify window on each checksum file and starts it.
+  void VerifyChecksumFiles(const QStringList& lists);
 
   // --- messages area and status bar ---
   bool MessagesVisible() const;
@@ -191,6 +193,7 @@ class TFormMain : public QMainWindow {
   void ActionAddFilesExecute();
   void ActionAddFolderExecute();
   void ActionTextHashExecute();
+  void ActionVerifyFileExecute();
   void ActionSettingsExecute();
   void ActionExitExecute();
   void ActionViewLogExecute();
@@ -254,6 +257,7 @@ class TFormMain : public QMainWindow {
   QAction* ActionAddFiles = nullptr;
   QAction* ActionAddFolder = nullptr;
   QAction* ActionTextHash = nullptr;
+  QAction* ActionVerifyFile = nullptr;
   QAction* ActionSettings = nullptr;
   QAction* ActionExit = nullptr;
   QAction* ActionViewLog = nullptr;

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 
 #include "app/FilePanel.h"
 #include "app/FormMain.h"
@@ -14,6 +15,7 @@
 #include "dialogs/FormSaveLog.h"
 #include "dialogs/FormSettings.h"
 #include "dialogs/FormText.h"
+#include "dialogs/FormVerify.h"
 #include "i18n/Languages.h"
 #include "i18n/ResourceStrings.h"
 #include "output/VerificationWriter.h"
@@ -87,6 +89,23 @@ void TFormMain::ActionAddFolderExecute() {
 
 void TFormMain::ActionTextHashExecute() {
   ShowForm(Forms_.Text);
+}
+
+void TFormMain::ActionVerifyFileExecute() {
+  const QString list = QFileDialog::getOpenFileName(this, RS(rs::fverify_sopentitle), QString(),
+                                                    TFormVerify::OpenFilter());
+  if (!list.isEmpty()) VerifyChecksumFiles({list});
+}
+
+void TFormMain::VerifyChecksumFiles(const QStringList& lists) {
+  for (qsizetype i = 0; i < lists.size(); ++i) {
+    // Owned by this window: closed, it cancels its run and goes.
+    auto* form = new TFormVerify(this);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->move(pos() + QPoint(40, 40) * int(i + 1));
+    form->show();
+    form->Verify(lists[i]);
+  }
 }
 
 void TFormMain::ActionSettingsExecute() {

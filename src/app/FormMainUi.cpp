@@ -48,6 +48,8 @@ void TFormMain::BuildActions() {
        &TFormMain::ActionAddFolderExecute},
       {&TFormMain::ActionTextHash, "ActionTextHash", "Hash Text", "Hash Text", "accessories-text-editor",
        SP::SP_FileDialogContentsView, &TFormMain::ActionTextHashExecute},
+      {&TFormMain::ActionVerifyFile, "ActionVerifyFile", "Verify Checksum File...", "Verify the files a checksum file lists",
+       "document-properties", SP::SP_DialogApplyButton, &TFormMain::ActionVerifyFileExecute},
       {&TFormMain::ActionSettings, "ActionSettings", "Settings", "", "preferences-system", SP::SP_FileDialogListView,
        &TFormMain::ActionSettingsExecute},
       {&TFormMain::ActionExit, "ActionExit", "Exit", "", "application-exit", SP::SP_DialogCloseButton,
@@ -107,6 +109,7 @@ void TFormMain::BuildActions() {
 
 void TFormMain::SetActionShortcuts() {
   ActionSaveLog->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ActionVerifyFile->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
   // Ctrl and the plus/equals key of the main block; both key codes that key may report.
   ActionSelectAll->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
   ActionSelectNone->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
@@ -129,7 +132,7 @@ void TFormMain::BuildMenus() {
   };
   // A null entry stands for a separator line.
   QMenu* fileMenu = newMenu("MI_File", QStringLiteral("&File"));
-  AddMenuEntries(fileMenu, {ActionAddFiles, ActionAddFolder, nullptr, ActionTextHash, nullptr, ActionSettings,
+  AddMenuEntries(fileMenu, {ActionAddFiles, ActionAddFolder, nullptr, ActionTextHash, ActionVerifyFile, nullptr, ActionSettings,
                             nullptr, ActionExit});
   QMenu* logMenu = newMenu("MI_Log", QStringLiteral("&Log"));
   AddMenuEntries(logMenu, {ActionViewLog, ActionSaveLog, ActionClearLog, nullptr, ActionToggleMessages,

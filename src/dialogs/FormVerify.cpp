@@ -66,7 +66,7 @@ void TFormVerify::BuildControls() {
   setObjectName(QStringLiteral("FormVerify"));
   setWindowTitle(RSFormat(rs::fverify_scaption, {QString()}).trimmed());
   setAcceptDrops(true);
-  resize(760, 440);
+  resize(900, 440);
   auto* layout = new QVBoxLayout(this);
 
   Label_Summary = new QLabel(this);

@@ -195,7 +195,7 @@ void TVerifyRunner::Run(QString listPath) {
     for (; unparsed != list.Unparsed.end() && unparsed->LineNumber < entry.LineNumber; ++unparsed)
       Push({unparsed->LineNumber, TVerifyStatus::NotUnderstood, unparsed->Text, 0, htNone, {}, {}, {}, {}, 0});
     TVerifyRow row{entry.LineNumber, TVerifyStatus::Missing, entry.Name, entry.Candidates, htNone, entry.Digest,
-                   {}, UnreadableVerdict(), SystemText(ENOENT), 0};
+                   {}, UnreadableVerdict(), {}, 0};
     if (!plan[i].Path.isEmpty()) {
       {
         std::lock_guard lock(Mutex_);

@@ -40,6 +40,16 @@ class TestEndToEnd : public QObject {
       f.write(data);
     }
 
+    // Verifying goes on while the program is told to exit: MD2 of a 2 GB file takes minutes.
+    const QString list = dir.filePath(QStringLiteral("sums.txt"));
+    QFile big(dir.filePath(QStringLiteral("big")));
+    QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(2000LL * 1000 * 1000));
+    big.close();
+    QFile sums(list);
+    QVERIFY(sums.open(QIODevice::WriteOnly));
+    sums.write("MD2 (big) = 00000000000000000000000000000000\n");
+    sums.close();
+
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // A display number of its own, away from 99 where xvfb-run -a starts looking and from
@@ -49,7 +59,8 @@ class TestEndToEnd : public QObject {
       run.start(QStringLiteral("xvfb-run"),
                 {QStringLiteral("-a"), QStringLiteral("-n"), QString::number(250 + QCoreApplication::applicationPid() % 100),
                  QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"), QStringLiteral("bash"), SessionScript(),
-                 program, program + QStringLiteral(".log"), first, last});
+                 program, program + QStringLiteral(".log"), QStringLiteral("--verify"), list, QStringLiteral("--"), first,
+                 last});
       QVERIFY(run.waitForFinished(120000));
       QFile log(program + QStringLiteral(".log"));
       if (!log.open(QIODevice::ReadOnly) || !log.readAll().contains("could not connect to display")) break;
@@ -70,6 +81,7 @@ class TestEndToEnd : public QObject {
     QVERIFY2(lines.contains(QStringLiteral("MD5: 900150983cd24fb0d6963f7d28e17f72")), qPrintable(out));
     QVERIFY2(lines.contains(QStringLiteral("SHA1: a9993e364706816aba3e25717850c26c9cd0d89d")), qPrintable(out));
     QVERIFY2(lines.contains(QStringLiteral("ED2K: a448017aaf21d8525fc10ae87aa6729d")), qPrintable(out));
+    QVERIFY2(lines.contains(QStringLiteral("WINDOW: Verify sums.txt")), qPrintable(out));
     // File, Exit closed the window, the program ended cleanly, and the settings were
     // written beside it.
     QVERIFY2(exitedCleanly, qPrintable(out));

@@ -7,11 +7,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <cstdio>
 
 #include "dialogs/FormAbout.h"
@@ -20,6 +22,7 @@
 #include "dialogs/FormSaveLog.h"
 #include "dialogs/FormSettings.h"
 #include "dialogs/FormText.h"
+#include "dialogs/FormVerify.h"
 #include "widgets/ProgramIcon.h"
 #include "engine/HashFile.h"
 #include "i18n/Languages.h"
@@ -98,6 +101,25 @@ int main(int argc, char* argv[]) {
     settings.MainForm.Remember = true;
     TFormSettings form(settings);
     ok &= Save(form, folder, "settings");
+  }
+  {
+    // A downloaded folder: two files fine, one changed, one gone, one line mangled.
+    QTemporaryDir dir;
+    const auto write = [&dir](const char* name, const QByteArray& data) {
+      QFile file(dir.filePath(QString::fromLatin1(name)));
+      return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    };
+    ok &= write("debian-12.iso", "abc") && write("README.txt", "abc") && write("install.sh", "abcd");
+    ok &= write("SHA256SUMS.sha256",
+                "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD  debian-12.iso\n"
+                "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad  README.txt\n"
+                "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad  install.sh\n"
+                "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015a  notes.txt\n"
+                "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad  firmware.bin\n");
+    TFormVerify form;
+    form.Verify(dir.filePath(QStringLiteral("SHA256SUMS.sha256")));
+    while (form.Running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ok &= Save(form, folder, "verify");
   }
   {
     TFormAbout form;

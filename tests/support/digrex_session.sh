@@ -30,6 +30,8 @@ for _ in $(seq 150); do
   sleep 0.1
 done
 printf '%s\n' "$text"
+# The verify windows that --verify opened, by title.
+xdotool search --onlyvisible --name '^Verify ' getwindowname %@ 2>/dev/null | sed 's/^/WINDOW: /'
 if command -v xprop >/dev/null; then
   printf 'ICON: %s\n' "$(xprop -id "$wid" _NET_WM_ICON 2>&1 | head -c 40)"
 fi
