@@ -73,7 +73,9 @@ TEST_F(DigrexSumTest, WeVerifyCoreutilsOutputPlainAndTagged) {
 TEST_F(DigrexSumTest, ReadsWhatSaveLogWritesFromAnotherFolder) {
   Write(QStringLiteral("data/a b.txt"), "abc");
   Write(QStringLiteral("data/empty.bin"), "");
-  TFileHasher hasher;
+  // No lane threads: QProcess starts its children with a vfork-like clone whose child runs
+  // ThreadSanitizer's interceptors on this thread's state, after which it misreads locks.
+  TFileHasher hasher(1);
   std::vector<THashFilePtr> records;
   for (const char* name : {"data/a b.txt", "data/empty.bin"}) {
     auto record = std::make_shared<THashFile>(Dir.filePath(QString::fromLatin1(name)));
