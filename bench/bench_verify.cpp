@@ -1,0 +1,225 @@
+// The verify window against digrexsum -c on the same checksum list, both in this
+// process, taking turns on page-cached files.
+//   Verify/SmallFiles   a list of 20,000 files of 1 KiB (MD5).
+//   Verify/LargeFile    a list naming one 4 GiB file (MD5; a sparse file, which
+//                       both read alike).
+// Each run times digrexsum -c, then the window from Verify() until it says the
+// run is over, REPEAT times in turn; the counters are the best time of each, the
+// rate ratio window/digrexsum (targets: at least 0.5 for the small files, 0.9 for
+// the large file) and the longest gap between two ticks of a 10 ms timer while
+// the window ran (target: below 50), with the most CPU time the window's thread
+// spent between two ticks, which tells the window's own stalls from a busy
+// machine's. A line "verify-bench: ..." per case carries
+// the same figures for bench/verify_vs_cli.sh.
+// Environment: DIGREX_BENCH_VERIFY_FILES (default 20000), DIGREX_BENCH_VERIFY_MB
+// (default 4096), DIGREX_BENCH_VERIFY_REPEAT (default 3), DIGREX_BENCH_DIR (default
+// /dev/shm when present, else the temporary folder). Without a display the offscreen
+// platform is used.
+#include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "cli/DigrexSum.h"
+#include "dialogs/FormVerify.h"
+#include "dialogs/VerifyTableModel.h"
+#include "widgets/Icons.h"
+
+namespace {
+
+int64_t EnvNumber(const char* name, int64_t fallback) {
+  bool ok = false;
+  const int64_t value = qEnvironmentVariable(name).toLongLong(&ok);
+  return ok && value > 0 ? value : fallback;
+}
+
+QString BenchFolder() {
+  const QString fallback = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+  return qEnvironmentVariable("DIGREX_BENCH_DIR", fallback);
+}
+
+bool WriteFile(const QString& path, const QByteArray& data) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QByteArray ListLine(const QByteArray& digest, const QString& name) {
+  return digest.toHex() + "  " + name.toUtf8() + '\n';
+}
+
+// A folder of small files, each with its own content, and their MD5 list.
+QString MakeSmallFiles(const QString& folder) {
+  QDir().mkpath(folder);
+  QByteArray list;
+  QByteArray data(1024, 'x');
+  for (int64_t i = 0; i < EnvNumber("DIGREX_BENCH_VERIFY_FILES", 20000); ++i) {
+    std::snprintf(data.data(), size_t(data.size()), "%08lld", static_cast<long long>(i));
+    const QString name = QStringLiteral("f%1.bin").arg(i, 6, 10, QLatin1Char('0'));
+    if (!WriteFile(folder + u'/' + name, data)) return {};
+    list += ListLine(QCryptographicHash::hash(data, QCryptographicHash::Md5), name);
+  }
+  const QString listPath = folder + QStringLiteral("/files.md5");
+  return WriteFile(listPath, list) ? listPath : QString();
+}
+
+// A sparse file of zeros, whose digest needs no reading, and its MD5 list.
+QString MakeLargeFile(const QString& folder) {
+  QDir().mkpath(folder);
+  const int64_t mib = EnvNumber("DIGREX_BENCH_VERIFY_MB", 4096);
+  QFile f(folder + QStringLiteral("/large.bin"));
+  if (!f.open(QIODevice::WriteOnly) || !f.resize(mib << 20)) return {};
+  QCryptographicHash md5(QCryptographicHash::Md5);
+  const QByteArray zeros(1 << 20, '\0');
+  for (int64_t i = 0; i < mib; ++i) md5.addData(zeros);
+  const QString listPath = folder + QStringLiteral("/large.md5");
+  return WriteFile(listPath, ListLine(md5.result(), QStringLiteral("large.bin"))) ? listPath : QString();
+}
+
+double RunCli(const QString& listPath) {
+  FILE* devNull = std::fopen("/dev/null", "w");
+  TCliStreams streams;
+  streams.Out = devNull;
+  streams.Err = devNull;
+  QElapsedTimer clock;
+  clock.start();
+  const int code = RunDigrexSum({QStringLiteral("-c"), listPath}, streams);
+  const double seconds = double(clock.nsecsElapsed()) / 1e9;
+  std::fclose(devNull);
+  if (code != ceOk) std::fprintf(stderr, "digrexsum -c %s exited with %d\n", qPrintable(listPath), code);
+  return seconds;
+}
+
+// CPU time of the whole process, in seconds.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// CPU time of the calling thread, in ns.
+qint64 ThreadCpuNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+struct TStalls {
+  double Gap = 0;   // longest time between two ticks of the timer, ms
+  double Busy = 0;  // most CPU time the window's thread spent between two ticks, ms:
+                    // the part of a gap that is the window's own work, not a busy machine
+};
+
+// The window from Verify() until VerifyFinished. ok tells whether every listed file
+// came out OK.
+double RunWindow(const QString& listPath, TStalls& stalls, bool& ok, int& rows) {
+  TFormVerify form;
+  form.show();
+  QCoreApplication::processEvents();
+  QElapsedTimer clock;
+  qint64 last = 0, lastCpu = ThreadCpuNanoseconds();
+  qint64 maxGap = 0, maxBusy = 0;
+  const auto tick = [&] {
+    const qint64 now = clock.nsecsElapsed();
+    const qint64 cpu = ThreadCpuNanoseconds();
+    maxGap = std::max(maxGap, now - last);
+    maxBusy = std::max(maxBusy, cpu - lastCpu);
+    last = now;
+    lastCpu = cpu;
+  };
+  QTimer ticker;
+  ticker.setTimerType(Qt::PreciseTimer);
+  ticker.setInterval(10);
+  QObject::connect(&ticker, &QTimer::timeout, tick);
+  QEventLoop loop;
+  QObject::connect(&form, &TFormVerify::VerifyFinished, &loop, &QEventLoop::quit);
+  clock.start();
+  ticker.start();
+  form.Verify(listPath);
+  loop.exec();
+  const double seconds = double(clock.nsecsElapsed()) / 1e9;
+  tick();
+  stalls.Gap = double(maxGap) / 1e6;
+  stalls.Busy = double(maxBusy) / 1e6;
+  rows = form.Model->CheckedRows();
+  ok = rows > 0 && form.Model->Count(TVerifyStatus::Ok) == rows;
+  return seconds;
+}
+
+void Compare(benchmark::State& state, const char* label, const std::function<QString(const QString&)>& make) {
+  const QString folder = BenchFolder() + QStringLiteral("/digrex_verify_bench_%1_%2").arg(label).arg(getpid());
+  const QString listPath = make(folder);
+  if (listPath.isEmpty()) {
+    QDir(folder).removeRecursively();
+    state.SkipWithError("cannot write the files");
+    return;
+  }
+  const int64_t repeat = EnvNumber("DIGREX_BENCH_VERIFY_REPEAT", 3);
+  for (auto _ : state) {
+    RunCli(listPath);  // brings everything into the page cache
+    double bestCli = 1e300, bestWindow = 1e300, worstGap = 0, worstBusy = 0;
+    bool allOk = true;
+    int rows = 0;
+    for (int64_t i = 0; i < repeat; ++i) {
+      const double cpu0 = ProcessCpuSeconds();
+      const double cli = RunCli(listPath);
+      const double cpu1 = ProcessCpuSeconds();
+      bestCli = std::min(bestCli, cli);
+      TStalls stalls;
+      bool ok = false;
+      const double window = RunWindow(listPath, stalls, ok, rows);
+      const double cpu2 = ProcessCpuSeconds();
+      bestWindow = std::min(bestWindow, window);
+      std::printf("verify-run: case=%s cli_seconds=%.3f cli_cpu=%.3f window_seconds=%.3f window_cpu=%.3f "
+                  "max_gap_ms=%.1f max_busy_ms=%.1f\n",
+                  label, cli, cpu1 - cpu0, window, cpu2 - cpu1, stalls.Gap, stalls.Busy);
+      worstGap = std::max(worstGap, stalls.Gap);
+      worstBusy = std::max(worstBusy, stalls.Busy);
+      allOk = allOk && ok;
+    }
+    state.SetIterationTime(bestWindow);
+    state.counters["cli_s"] = bestCli;
+    state.counters["window_s"] = bestWindow;
+    state.counters["ratio"] = bestCli / bestWindow;
+    state.counters["max_gap_ms"] = worstGap;
+    state.counters["max_busy_ms"] = worstBusy;
+    std::printf("verify-bench: case=%s rows=%d all_ok=%d cli_seconds=%.3f window_seconds=%.3f ratio=%.3f "
+                "max_gap_ms=%.1f max_busy_ms=%.1f\n",
+                label, rows, int(allOk), bestCli, bestWindow, bestCli / bestWindow, worstGap, worstBusy);
+    std::fflush(stdout);
+    if (!allOk) state.SkipWithError("the window did not find every file OK");
+  }
+  QDir(folder).removeRecursively();
+}
+
+void VerifySmallFiles(benchmark::State& state) { Compare(state, "small", MakeSmallFiles); }
+void VerifyLargeFile(benchmark::State& state) { Compare(state, "large", MakeLargeFile); }
+
+}  // namespace
+
+BENCHMARK(VerifySmallFiles)->Name("Verify/SmallFiles")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(VerifyLargeFile)->Name("Verify/LargeFile")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  // The program's dispatcher where no GTK theme asks for GLib (app/Application.h).
+  if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+  QApplication app(argc, argv);
+  SetupIconTheme();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The verify window against digrexsum -c on the same checksum lists.
+#
+#   bench/verify_vs_cli.sh [BENCH_VERIFY]
+#
+# Runs bench_verify (bench/bench_verify.cpp), which makes the inputs in /dev/shm (or
+# DIGREX_BENCH_DIR) and times, in one process and taking turns, digrexsum -c and the
+# verify window on them:
+#   a list of SMALL_FILES files of 1 KiB (default 20000)   window rate >= 0.5 x digrexsum -c
+#   a list naming one BIG_MIB MiB file (default 4096)      window rate >= 0.9 x digrexsum -c
+#   both                                                   longest 10 ms timer gap < 50 ms
+# "busy ms" is the most CPU time the window's thread spent between two ticks: a gap much
+# longer than it was spent waiting for a processor, on a machine busy with other work.
+# Each time is the best of REPEAT runs (default 3). The window runs under Xvfb when
+# xvfb-run is installed, else on Qt's offscreen platform. Exits 1 when a target is missed.
+#
+# BENCH_VERIFY defaults to build-bench/bench_verify, built there as a Release build if missing.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bench="${1:-${BENCH_VERIFY:-}}"
+if [ -z "$bench" ]; then
+  bench="$root/build-bench/bench_verify"
+  if [ ! -x "$bench" ]; then
+    cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDIGREX_TESTS=OFF >/dev/null
+    cmake --build "$root/build-bench" --target bench_verify >/dev/null
+  fi
+fi
+[ -x "$bench" ] || { echo "verify_vs_cli.sh: no bench_verify at $bench" >&2; exit 2; }
+
+export DIGREX_BENCH_VERIFY_FILES="${SMALL_FILES:-20000}"
+export DIGREX_BENCH_VERIFY_MB="${BIG_MIB:-4096}"
+export DIGREX_BENCH_VERIFY_REPEAT="${REPEAT:-3}"
+if command -v xvfb-run >/dev/null; then
+  out=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$bench" 2>/dev/null)
+else
+  out=$(QT_QPA_PLATFORM=offscreen "$bench" 2>/dev/null)
+fi
+echo "$out" | grep -q '^verify-bench: case=large' || { echo "$out"; exit 2; }
+echo "$out" | grep '^verify-bench:' | awk '
+  function field(name,   i) { for (i = 2; i <= NF; ++i) if (index($i, name "=") == 1) return substr($i, length(name) + 2); return "" }
+  BEGIN { bad = 0; printf "%-6s %7s %10s %10s %7s %8s %12s\n", "case", "rows", "cli s", "window s", "ratio", "target", "max gap ms", "busy ms" }
+  {
+    c = field("case"); ratio = field("ratio") + 0; gap = field("max_gap_ms") + 0
+    target = (c == "small") ? 0.5 : 0.9
+    miss = (ratio < target || gap >= 50 || field("all_ok") != "1")
+    bad = bad || miss
+    printf "%-6s %7s %10s %10s %7.2f %8s %12.1f %8.1f %s\n", c, field("rows"), field("cli_seconds"),
+           field("window_seconds"), ratio, ">= " target, gap, field("max_busy_ms"), (miss ? "MISSED" : "met")
+  }
+  END { exit bad }'
