@@ -110,6 +110,11 @@ TEST_F(CheckCases, FaultsAndCoreutilsConventions) {
       EXPECT_TRUE(run.Err.contains("digrexsum: " + c.ErrLine + "\n")) << run.Err.toStdString();
     EXPECT_EQ(run.Code, c.Code) << run.Err.toStdString();
   }
+  // A checksum file that cannot be read is told even with --status.
+  const TRun missing = Sum({QStringLiteral("-c"), QStringLiteral("--status"), QStringLiteral("nosuch.md5")}, Dir.path());
+  EXPECT_EQ(missing.Out, "");
+  EXPECT_EQ(missing.Err, "digrexsum: nosuch.md5: No such file or directory\n");
+  EXPECT_EQ(missing.Code, 1);
 }
 
 TEST_F(CheckCases, HashingOptionsOfTheSumTools) {
