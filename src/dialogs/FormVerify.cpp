@@ -51,6 +51,7 @@ QString ClockText(int64_t seconds) {
 }
 
 constexpr size_t RowsPerTurn = 512;
+constexpr int RowsDelayMs = 25;
 
 }  // namespace
 
@@ -167,7 +168,13 @@ QString TFormVerify::OpenFilter() {
 
 void TFormVerify::Verify(const QString& listPath) {
   Runner_ = std::make_unique<TVerifyRunner>();
-  connect(Runner_.get(), &TVerifyRunner::RowsReady, this, &TFormVerify::TakeRows);
+  // Rows are taken a little after the first of them is ready: taken one by one, each
+  // small file's row would cost a turn of the event loop and a new summary.
+  connect(Runner_.get(), &TVerifyRunner::RowsReady, this, [this] {
+    if (TakeQueued_) return;
+    TakeQueued_ = true;
+    QTimer::singleShot(RowsDelayMs, this, &TFormVerify::TakeRows);
+  });
   connect(Runner_.get(), &TVerifyRunner::Finished, this, &TFormVerify::RunnerFinished);
   connect(Runner_.get(), &TVerifyRunner::ListFailed, this, &TFormVerify::ListFailed);
   ListPath_ = listPath;

@@ -20,7 +20,10 @@ bool IsFailure(TVerifyStatus status) { return status != TVerifyStatus::Ok && sta
 
 }  // namespace
 
-TVerifyTableModel::TVerifyTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+TVerifyTableModel::TVerifyTableModel(QObject* parent)
+    : QAbstractTableModel(parent), CheckingIcon_(ThemeIcon("view-refresh", QStyle::SP_BrowserReload)) {
+  for (int status = 0; status < StatusCount; ++status) Icons_[size_t(status)] = StatusIcon(TVerifyStatus(status));
+}
 
 int TVerifyTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(Rows_.size()) + (HasCurrent() ? 1 : 0);
@@ -59,8 +62,7 @@ QVariant TVerifyTableModel::CurrentData(int column, int role) const {
   if (role == Qt::DisplayRole && column == ColumnName) return CurrentName_;
   if (role == Qt::DisplayRole && column == ColumnStatus)
     return RSFormat(rs::fverify_sstatuschecking, {QString::number(CurrentPercent_)});
-  if (role == Qt::DecorationRole && column == ColumnStatus)
-    return ThemeIcon("view-refresh", QStyle::SP_BrowserReload);
+  if (role == Qt::DecorationRole && column == ColumnStatus) return CheckingIcon_;
   if (role == FailureRole) return true;
   return {};
 }
@@ -73,7 +75,7 @@ QVariant TVerifyTableModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::TextAlignmentRole && index.column() == ColumnLine)
     return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
   if (index.column() == ColumnStatus && role == Qt::ForegroundRole) return StatusColour(row.Status);
-  if (index.column() == ColumnStatus && role == Qt::DecorationRole) return StatusIcon(row.Status);
+  if (index.column() == ColumnStatus && role == Qt::DecorationRole) return Icons_[size_t(row.Status)];
   if (role == Qt::ToolTipRole && !row.Detail.isEmpty()) return row.Detail;
   if (role != Qt::DisplayRole) return {};
   switch (index.column()) {

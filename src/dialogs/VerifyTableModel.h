@@ -3,6 +3,7 @@
 // not understood in its place, and the file being read as a last row that shows
 // its progress. Rows are appended in batches; nothing is ever re-sorted.
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <array>
 #include <vector>
 
@@ -43,6 +44,9 @@ class TVerifyTableModel : public QAbstractTableModel {
   bool HasCurrent() const { return CurrentLine_ > 0; }
   QVariant CurrentData(int column, int role) const;
 
+  // Made once: an icon made anew for each cell painted decodes its pictures again.
+  std::array<QIcon, StatusCount> Icons_;
+  QIcon CheckingIcon_;
   std::vector<TVerifyRow> Rows_;
   std::array<int, StatusCount> Counts_{};
   int CurrentLine_ = 0;
