@@ -6,10 +6,13 @@
 #   share/applications/digrex.desktop, whose Exec names bin/digrex by its full path
 #   share/icons/hicolor/<size>x<size>/apps/digrex.png and scalable/apps/digrex.svg
 #   share/man/man1/digrex.1 and digrexsum.1, share/bash-completion/completions/digrexsum
+#   share/mime/packages/digrex-checksums.xml, the type of checksum lists the desktop entry's
+#               "Verify with Digrex" action is offered for
 # DIGREX_LINK_DIR (e.g. /usr/local/bin) adds symbolic links to the two programs there;
 # DIGREX_LINK_SHARE_DIR (e.g. /usr/local/share) links the desktop entry, the icons, the man
-# pages and the completion into its applications/, icons/hicolor/, man/man1/ and
-# bash-completion/completions/ folders, where the desktop, man and bash find them. Both may also
+# pages, the completion and the MIME package into its applications/, icons/hicolor/, man/man1/,
+# bash-completion/completions/ and mime/packages/ folders, where the desktop, man and bash find
+# them (the MIME database there takes the new type at its next update-mime-database). Both may also
 # be given when running the install script: cmake -DDIGREX_LINK_DIR=... -P build/cmake_install.cmake
 # digrex finds its files through such a link: it resolves its own path first.
 
@@ -107,7 +110,8 @@ if(DIGREX_LINK_SHARE_DIR)
   endforeach()
   digrex_link("${CMAKE_INSTALL_PREFIX}/share/icons/hicolor/scalable/apps/digrex.svg"
               "${DIGREX_LINK_SHARE_DIR}/icons/hicolor/scalable/apps/digrex.svg")
-  foreach(file man/man1/digrex.1 man/man1/digrexsum.1 bash-completion/completions/digrexsum)
+  foreach(file man/man1/digrex.1 man/man1/digrexsum.1 bash-completion/completions/digrexsum
+               mime/packages/digrex-checksums.xml)
     digrex_link("${CMAKE_INSTALL_PREFIX}/share/${file}" "${DIGREX_LINK_SHARE_DIR}/${file}")
   endforeach()
 endif()

@@ -4,7 +4,8 @@
 #                     History.txt, Copyrights.txt) and a Storage.ini that puts each user's
 #                     Settings.ini in $XDG_CONFIG_HOME/Velnor/Digrex/ (~/.config/... when unset)
 #   bin/              relative links to the two programs
-#   share/            the desktop entry, the hicolor icons, the AppStream entry, the man pages,
+#   share/            the desktop entry, the hicolor icons, the MIME type of checksum lists
+#                     (mime/packages/), the AppStream entry, the man pages,
 #                     the bash completion of digrexsum, and doc/digrex/ with the copyright
 #                     file (Copyrights.txt and where Debian keeps the licences it names) and the
 #                     changelog (made from History.txt)
@@ -70,6 +71,8 @@ foreach(png IN LISTS digrex_deb_icon_pngs)
           ${digrex_deb})
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/data/icons/digrex.svg DESTINATION share/icons/hicolor/scalable/apps ${digrex_deb})
+# Where shared-mime-info's trigger finds it: the type of checksum lists the desktop entry names.
+install(FILES ${PROJECT_SOURCE_DIR}/data/mime/digrex-checksums.xml DESTINATION share/mime/packages ${digrex_deb})
 install(FILES ${digrex_deb_files}/${digrex_deb_metainfo} DESTINATION share/metainfo ${digrex_deb})
 install(FILES ${digrex_deb_files}/digrex.1.gz ${digrex_deb_files}/digrexsum.1.gz DESTINATION share/man/man1
         ${digrex_deb})

@@ -115,16 +115,18 @@ class TestInstallTree : public QObject {
 
   // The entry starts the installed program by its full path, blank quoted, with the files
   // and folders a file manager hands over; the rest is the shipped entry. Every file type
-  // derives from application/octet-stream or text/plain, so all files are offered.
+  // derives from application/octet-stream or text/plain, so all files are offered; the
+  // "Verify with Digrex" action starts the same program.
   void desktopEntryNamesTheInstalledProgram() {
     const QString desktop = prefix_ + QStringLiteral("/share/applications/digrex.desktop");
     const QString entry = QString::fromUtf8(ReadAll(desktop));
     QVERIFY2(entry.contains(QStringLiteral("\nExec=\"%1/digrex\" %F\n").arg(bin_)), qPrintable(entry));
+    QVERIFY2(entry.contains(QStringLiteral("\nExec=\"%1/digrex\" --verify %F\n").arg(bin_)), qPrintable(entry));
     const QString shipped = QString::fromUtf8(ReadAll(SourceDir + QStringLiteral("/data/digrex.desktop")));
     QCOMPARE(QString(entry).replace(QRegularExpression(QStringLiteral("\nExec=[^\n]*")), QString()),
              QString(shipped).replace(QRegularExpression(QStringLiteral("\nExec=[^\n]*")), QString()));
     for (const QString& line : {QStringLiteral("Icon=digrex"), QStringLiteral("Type=Application"),
-                                QStringLiteral("MimeType=application/octet-stream;text/plain;inode/directory;")}) {
+                                QStringLiteral("MimeType=application/octet-stream;text/plain;inode/directory;text/x-checksum;")}) {
       QVERIFY2(entry.split(u'\n').contains(line), qPrintable(line));
     }
 
@@ -162,6 +164,8 @@ class TestInstallTree : public QObject {
         {QStringLiteral("/usr/local/share/man/man1/digrexsum.1"), QStringLiteral("/opt/digrex/share/man/man1/digrexsum.1")},
         {QStringLiteral("/usr/local/share/bash-completion/completions/digrexsum"),
          QStringLiteral("/opt/digrex/share/bash-completion/completions/digrexsum")},
+        {QStringLiteral("/usr/local/share/mime/packages/digrex-checksums.xml"),
+         QStringLiteral("/opt/digrex/share/mime/packages/digrex-checksums.xml")},
     };
     for (const auto& [link, target] : links) {
       const QFileInfo info(stage + link);

@@ -135,6 +135,7 @@ printf '%s\n' "${COMPREPLY[@]}"
 
     const QString missing = MissingTool({QStringLiteral("dpkg-deb"), QStringLiteral("dpkg-shlibdeps"),
                                          QStringLiteral("appstreamcli"), QStringLiteral("lintian"),
+                                         QStringLiteral("update-mime-database"),
                                          QStringLiteral("readelf"), QStringLiteral("man")});
     QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" is not installed (make deps installs it)")));
 
@@ -251,6 +252,27 @@ printf '%s\n' "${COMPREPLY[@]}"
 
     QCOMPARE(ReadAll(root_ + QStringLiteral("/usr/share/bash-completion/completions/digrexsum")),
              ReadAll(Shipped(QStringLiteral("completion/digrexsum"))));
+  }
+
+  // The MIME package lies where shared-mime-info reads packages from, and the database it
+  // builds from there maps checksum lists to the type the desktop entry offers to verify.
+  void mimeTypeOfChecksumListsIsKnown() {
+    const QString mime = root_ + QStringLiteral("/usr/share/mime");
+    QCOMPARE(ReadAll(mime + QStringLiteral("/packages/digrex-checksums.xml")),
+             ReadAll(Shipped(QStringLiteral("mime/digrex-checksums.xml"))));
+    QVERIFY(QString::fromUtf8(ReadAll(Shipped(QStringLiteral("digrex.desktop")))).contains(QStringLiteral("text/x-checksum;")));
+    const QString database = work_.filePath(QStringLiteral("mime"));
+    QVERIFY(QDir().mkpath(database + QStringLiteral("/packages")));
+    QVERIFY(QFile::copy(mime + QStringLiteral("/packages/digrex-checksums.xml"),
+                        database + QStringLiteral("/packages/digrex-checksums.xml")));
+    const TRun update = Tool(QStringLiteral("update-mime-database"), {database});
+    // It says on standard error that the folder is not among those searched, which is fine here.
+    QVERIFY2(update.ExitCode == 0, update.Err);
+    const QString globs = QString::fromUtf8(ReadAll(database + QStringLiteral("/globs2")));
+    for (const char* pattern : {"*.sfv", "*.md5", "*.sha256sum", "SHA256SUMS"})
+      // Names are matched in any letter case, and kept in lower case.
+      QVERIFY2(globs.contains(QStringLiteral(":text/x-checksum:") + QLatin1String(pattern) + u'\n', Qt::CaseInsensitive),
+               qPrintable(globs));
   }
 
   // The copyright file is Copyrights.txt, and the licence texts it points to on Debian exist.
