@@ -21,6 +21,7 @@
 #include "widgets/FormTranslation.h"
 #include "worker/DigrexThread.h"
 #include "worker/FileQueue.h"
+#include "worker/FolderWalker.h"
 
 namespace {
 
@@ -62,6 +63,11 @@ void TFormMain::FormCreate(std::unique_ptr<TDigrexThread> worker) {
   qApp->installEventFilter(this);
   // The copy and compare hints name their type, after the translation of the hints.
   HashRows_->NameTypesInHints();
+  // Folders are walked on a thread of their own; their files join the queue in walk order.
+  Walker_ = new TFolderWalker(this);
+  connect(Walker_, &TFolderWalker::FilesFound, this, &TFormMain::QueueWalkedFiles);
+  connect(Walker_, &TFolderWalker::NotFound, this, &TFormMain::ReportNotFound);
+  Clock_.start();
   // The speed is sampled from now on, once a second.
   LastSpeedTime_ = NowDateTime();
   LastSpeedBytes_ = 0;
@@ -139,7 +145,24 @@ void TFormMain::ApplySettings(bool initial) {
   }
   MainToolBar->setToolButtonStyle(Preferences_.ToolbarCaptions ? Qt::ToolButtonTextBesideIcon
                                                                 : Qt::ToolButtonIconOnly);
+  FitToolBar();
   if (!initial) HashRows_->ConvertDigestCase(Preferences_.UpperCaseHash);
+}
+
+void TFormMain::FitToolBar() {
+  // A button narrower than its hint cuts its caption short ("A…s"): each keeps the width
+  // its picture and caption need, and no less than the designed 40 × 38.
+  for (QAction* action : MainToolBar->actions()) {
+    if (QWidget* button = MainToolBar->widgetForAction(action)) {
+      button->setMinimumSize(0, 0);
+      button->setMinimumSize(button->sizeHint().expandedTo(QSize(40, 38)));
+    }
+  }
+  // Until it is shown, FormShow sizes the window.
+  if (!Shown_) return;
+  const int wanted = qMax(DesignedMinimumWidth_, MainToolBar->sizeHint().width());
+  setMinimumWidth(wanted);
+  if (width() < wanted) resize(wanted, height());
 }
 
 void TFormMain::OtherFormShown(QWidget* window) {
@@ -174,7 +197,9 @@ void TFormMain::FormShow() {
   // The smallest window: the designed layout with the messages area shut.
   if (QLayout* l = centralWidget()->layout()) l->activate();
   if (layout() != nullptr) layout()->activate();
-  resize(width(), CollapsedClientHeight());
+  DesignedMinimumWidth_ = width();
+  // Wider when the tool bar's captions need it.
+  resize(qMax(width(), MainToolBar->sizeHint().width()), CollapsedClientHeight());
   setMinimumSize(size());
   ShowMessages(false, true);
   // A remembered place, or centred on the screen.

@@ -10,12 +10,16 @@
 //
 // Start-up creates it first; the other windows are handed to it with AttachForms
 // (each may be missing: the command that needs it is then disabled).
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QList>
 #include <QMainWindow>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
 #include "app/PanelHelpers.h"
+#include "app/TimeLeft.h"
 #include "engine/HashFile.h"
 #include "engine/HashList.h"
 #include "engine/HashTypes.h"
@@ -30,6 +34,7 @@ class QTimer;
 class QToolBar;
 class TDigrexThread;
 class TFilePanel;
+class TFolderWalker;
 class TFormAbout;
 class TFormCompare;
 class TFormCompareFiles;
@@ -70,11 +75,12 @@ class TFormMain : public QMainWindow {
   };
   void AttachForms(const TForms& forms);
 
-  // The Add Files and Add Folder dialogs: the paths chosen, empty when cancelled.
-  // An empty function stands for the standard dialog (PathDialogs.h).
+  // The Add Files and Add Folder dialogs: the addresses chosen, as a file dialog gives
+  // them (a desktop's dialog keeps a name's bytes there), empty when cancelled. An empty
+  // function stands for the standard dialog (PathDialogs.h).
   struct TPathDialogs {
-    std::function<QStringList(QWidget*)> ChooseFiles;
-    std::function<QStringList(QWidget*)> ChooseFolders;
+    std::function<QList<QUrl>(QWidget*)> ChooseFiles;
+    std::function<QList<QUrl>(QWidget*)> ChooseFolders;
   };
   void SetPathDialogs(TPathDialogs dialogs) { PathDialogs_ = std::move(dialogs); }
 
@@ -89,8 +95,11 @@ class TFormMain : public QMainWindow {
   void HashText(const QByteArray& text);
 
   // --- adding files ---
-  // Queues each file, or each folder's files, then shows the counts.
+  // Queues each file, or each folder's files, then shows the counts. Folders are walked
+  // on a thread of their own; the queue keeps the order of the paths all the same.
   void AddPathList(const QStringList& paths);
+  // No folder walk is under way.
+  bool WalkIdle() const;
   // Files and folders dropped on the window; Shift and Ctrl arm the comparison modes.
   void FormDropFiles(const QStringList& names);
   // Opens a verify window on each checksum file and starts it.
@@ -170,6 +179,8 @@ class TFormMain : public QMainWindow {
   void HandleWorkerEvent(const TWorkerEvent& event);
   void ShowStartedFile(const THashFilePtr& record);
   void ShowFinishedFile(THashFile& record);
+  void ReportNotFound(const QString& path);
+  void QueueWalkedFiles(const QStringList& files);
   void ReadComparisonKeys();
   void CompareFinishedFile(THashFile& record);
   void UpdateWorkerTypes();
@@ -181,6 +192,9 @@ class TFormMain : public QMainWindow {
   void MessagesCleared();
   void RefreshStatusBar();
   void FlushProgress();
+  void ShowTimeLeft();
+  // Buttons as wide as their captions need, and the window wide enough for the bar.
+  void FitToolBar();
   void StatusBarDrawPanel(QPainter& painter, int panel, const QRect& rect);
   void StatusBarClick();
   void StatusBarMouseMove(int x, int y);
@@ -225,6 +239,7 @@ class TFormMain : public QMainWindow {
   QStringList CommandLine_;
   THashFileList FileLog_;
   std::unique_ptr<TDigrexThread> Worker_;
+  TFolderWalker* Walker_ = nullptr;
   const THashFile* InProgress_ = nullptr;  // the record the worker may still be writing
   int SaveLogIndex_ = 0;
   TDateTime LastSpeedTime_ = 0;
@@ -245,6 +260,9 @@ class TFormMain : public QMainWindow {
   QProgressBar* ProgressBar = nullptr;
   int ShownProgress_ = -1;
   int PendingProgress_ = -2;  // -2: nothing pending
+  TTimeLeft TimeLeft_;
+  QElapsedTimer Clock_;
+  int DesignedMinimumWidth_ = 0;  // without the tool bar's captions
   TDisplayBatch ProgressBatch_;
   TMessagesPanel* Messages_ = nullptr;
   TStatusBar* StatusBar = nullptr;

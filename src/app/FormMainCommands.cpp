@@ -28,6 +28,7 @@
 #include "widgets/Shell.h"
 #include "worker/DigrexThread.h"
 #include "worker/FileQueue.h"
+#include "worker/FolderWalker.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ void TFormMain::ActionClearLogUpdate() { ActionClearLog->setEnabled(!WorkerBusy(
 // --- File ---
 
 void TFormMain::ActionAddFilesExecute() {
-  const QStringList files = PathDialogs_.ChooseFiles ? PathDialogs_.ChooseFiles(this) : RunOpenDialog(this);
+  const QStringList files =
+      LocalPathsOfUrls(PathDialogs_.ChooseFiles ? PathDialogs_.ChooseFiles(this) : RunOpenDialog(this));
   if (files.isEmpty()) return;
   ReadComparisonKeys();
   AddPathList(files);
@@ -82,7 +84,7 @@ void TFormMain::ActionAddFilesExecute() {
 
 void TFormMain::ActionAddFolderExecute() {
   const QStringList folders =
-      PathDialogs_.ChooseFolders ? PathDialogs_.ChooseFolders(this) : RunFolderDialog(this);
+      LocalPathsOfUrls(PathDialogs_.ChooseFolders ? PathDialogs_.ChooseFolders(this) : RunFolderDialog(this));
   if (folders.isEmpty()) return;
   AddPathList(folders);
 }
@@ -187,6 +189,7 @@ void TFormMain::ActionSkipExecute() {
 }
 
 void TFormMain::ActionCancelExecute() {
+  Walker_->Cancel();  // no more files of a walk under way, nor of the paths behind it
   SharedFileQueue.Clear();
   if (Worker_) Worker_->Skip();
 }

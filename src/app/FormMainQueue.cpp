@@ -2,22 +2,21 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
-#include <sys/stat.h>
 
 #include "app/FilePanel.h"
 #include "app/FormMain.h"
 #include "app/HashRowsPanel.h"
 #include "app/MessageList.h"
+#include "app/PathDialogs.h"
 #include "dialogs/FormCompareFiles.h"
 #include "dialogs/FormLogViewer.h"
 #include "engine/DigrexList.h"
 #include "i18n/ResourceStrings.h"
 #include "settings/Settings.h"
-#include "util/FolderWalk.h"
-#include "util/PathCodec.h"
 #include "widgets/WidgetHelpers.h"
 #include "worker/DigrexThread.h"
 #include "worker/FileQueue.h"
+#include "worker/FolderWalker.h"
 
 void TFormMain::HideStartHints() {
   if (StartHints_->isVisible()) StartHints_->hide();
@@ -27,18 +26,36 @@ void TFormMain::HideStartHints() {
 
 void TFormMain::AddPath(const QString& path) {
   HideStartHints();
-  // The path's own bytes: a name that is not UTF-8 is still found (PathCodec.h).
-  struct stat info {};
-  const bool exists = !path.isEmpty() && ::stat(EncodePath(path).constData(), &info) == 0;
-  if (exists && S_ISREG(info.st_mode)) {
-    SharedFileQueue.Push(path);
-  } else if (exists && S_ISDIR(info.st_mode)) {
-    WalkFolder(path, [](const QString& file) { SharedFileQueue.Push(file); });
-  } else {
-    Messages_->AddMessage(mkWarning, RS(rs::fmain_sfilenotfound));
-    Messages_->AddMessageDetail(path);
+  // Behind a walk still under way a path waits its turn, so that the queue keeps the
+  // order in which the paths came; the walker answers for it in that order.
+  if (!Walker_->Idle()) {
+    Walker_->Add(path);
+    return;
+  }
+  switch (ClassifyPath(path)) {
+    case TPathKind::File:
+      SharedFileQueue.Push(path);
+      break;
+    case TPathKind::Folder:
+      Walker_->Add(path);
+      break;
+    case TPathKind::Missing:
+      ReportNotFound(path);
+      break;
   }
 }
+
+void TFormMain::ReportNotFound(const QString& path) {
+  Messages_->AddMessage(mkWarning, RS(rs::fmain_sfilenotfound));
+  Messages_->AddMessageDetail(path);
+}
+
+void TFormMain::QueueWalkedFiles(const QStringList& files) {
+  for (const QString& file : files) SharedFileQueue.Push(file);
+  UpdateFileCount();
+}
+
+bool TFormMain::WalkIdle() const { return Walker_->Idle(); }
 
 void TFormMain::AddPathList(const QStringList& paths) {
   for (const QString& path : paths) AddPath(path);
@@ -58,12 +75,8 @@ void TFormMain::FormDropFiles(const QStringList& names) {
 namespace {
 
 QStringList DroppedPaths(const QMimeData* mime) {
-  QStringList paths;
-  if (mime == nullptr || !mime->hasUrls()) return paths;
-  for (const QUrl& url : mime->urls()) {
-    if (url.isLocalFile()) paths << LocalPathOfUrl(url);
-  }
-  return paths;
+  if (mime == nullptr || !mime->hasUrls()) return {};
+  return LocalPathsOfUrls(mime->urls());
 }
 
 }  // namespace
@@ -90,6 +103,8 @@ void TFormMain::HandleWorkerEvent(const TWorkerEvent& event) {
       break;
     case weError:
       InProgress_ = nullptr;
+      TimeLeft_.Stop();
+      ShowTimeLeft();
       SetStatusText(RS(rs::fmain_sstatuserror));
       Messages_->AddMessage(mkError, RS(rs::fmain_serroroccurred));
       Messages_->AddMessageDetail(event.Text);
@@ -115,7 +130,11 @@ void TFormMain::HandleWorkerEvent(const TWorkerEvent& event) {
       break;
     case weBusy:
     case weIdle:
-      if (event.Code == weIdle) InProgress_ = nullptr;
+      if (event.Code == weIdle) {
+        InProgress_ = nullptr;
+        TimeLeft_.Stop();
+        ShowTimeLeft();
+      }
       RefreshStatusBar();
       SetStatusText(RS(event.Code == weBusy ? rs::fmain_sstatusworking : rs::fmain_sstatusfinished));
       UpdateActions();
@@ -131,6 +150,7 @@ void TFormMain::ShowStartedFile(const THashFilePtr& record) {
   ClearFileDisplay();
   FilePanel_->ShowFileName(record->FileName);
   SetStatusText(RS(rs::fmain_sstatusworking));
+  TimeLeft_.Start(Clock_.elapsed());
 }
 
 void TFormMain::ShowFinishedFile(THashFile& record) {

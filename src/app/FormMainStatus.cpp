@@ -86,7 +86,20 @@ void TFormMain::SetProgress(int percentage) {
     StatusBar->SetPanelText(PanelPercent, shown >= 0 ? QString::number(shown) + QLatin1Char('%') : QString());
     PendingProgress_ = shown;
     ProgressBatch_.Schedule();
+    if (shown < 0) TimeLeft_.Stop();
+    ShowTimeLeft();
   }
+}
+
+// "42% · 1 min 10 s left" on the bar while a file that takes a while is hashed.
+void TFormMain::ShowTimeLeft() {
+  QString text = TimeLeft_.Text(ShownProgress_, Clock_.elapsed());
+  if (text.isEmpty()) {
+    if (ProgressBar->isTextVisible()) ProgressBar->setTextVisible(false);
+    return;
+  }
+  ProgressBar->setFormat(text.replace(QLatin1Char('%'), QStringLiteral("%%")));  // the bar's own placeholders
+  ProgressBar->setTextVisible(true);
 }
 
 void TFormMain::FlushProgress() {
@@ -154,6 +167,7 @@ void TFormMain::TimerSpeedTimer() {
   const double seconds = std::fabs(now - LastSpeedTime_) * 86400.0;
   const double speed = seconds > 0 ? static_cast<double>(total - LastSpeedBytes_) / seconds : 0.0;
   SetSpeed(static_cast<int64_t>(std::nearbyint(speed)));
+  ShowTimeLeft();
   LastSpeedBytes_ = total;
   LastSpeedTime_ = now;
 }

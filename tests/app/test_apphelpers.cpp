@@ -1,4 +1,5 @@
-// Status-bar hit testing, icon centring and the translation of window texts.
+// Status-bar hit testing, icon centring, the translation of window texts, tool bar
+// captions in each language, and names decoded by file dialogs.
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
@@ -8,12 +9,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "AppTestSupport.h"
+#include "app/PathDialogs.h"
 #include "widgets/FormTranslation.h"
 #include "app/StatusBar.h"
 #include "widgets/WidgetHelpers.h"
 #include "i18n/Translator.h"
+#include "support/ProgramLanguage.h"
+#include "util/PathCodec.h"
 
 class TestAppHelpers : public QObject {
   Q_OBJECT
@@ -89,6 +96,76 @@ class TestAppHelpers : public QObject {
     RemoveTranslations();
     TTestWindow english({}, false);
     QCOMPARE(english.Action("ActionAddFiles")->text(), QStringLiteral("Add Files"));
+  }
+
+  // With captions on, each tool button is as wide as its picture and caption need (a
+  // narrower one cuts the caption short, "A…s") and the window as wide as the bar, in
+  // each language, from the start and when the setting changes later.
+  void toolBarCaptionsReadInFull_data() { AddProgramLanguageRows(); }
+  void toolBarCaptionsReadInFull() {
+    QFETCH(QString, language);
+    QFETCH(Qt::LayoutDirection, direction);
+    const TProgramLanguage program(language, direction);
+    QVERIFY(program.Loaded);
+    // The first button whose caption does not fit, or the bar if the window cuts it.
+    const auto cutShort = [](TFormMain& f) -> QString {
+      auto* bar = f.findChild<QToolBar*>(QStringLiteral("MainToolBar"));
+      for (QAction* action : bar->actions()) {
+        QWidget* button = bar->widgetForAction(action);
+        if (action->isSeparator() || button == nullptr) continue;
+        if (!button->isVisible() || button->width() < button->sizeHint().width()) return action->text();
+      }
+      return bar->width() < bar->sizeHint().width() ? QStringLiteral("the bar") : QString();
+    };
+    {
+      TSettings settings;
+      settings.SetDefaults();
+      settings.ToolbarCaptions = true;
+      TFormMain form(settings);
+      form.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&form));
+      QTRY_COMPARE(cutShort(form), QString());
+    }
+    TTestWindow w({}, false);
+    TFormMain& f = *w.form;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const int narrow = f.minimumWidth();
+    w.settings.ToolbarCaptions = true;
+    f.ApplySettings(false);
+    QTRY_COMPARE(cutShort(f), QString());
+    QVERIFY(f.minimumWidth() > narrow);
+    // Without captions the window may be as narrow as before again.
+    w.settings.ToolbarCaptions = false;
+    f.ApplySettings(false);
+    QCOMPARE(f.minimumWidth(), narrow);
+  }
+
+  // Names as a file dialog may have decoded them, replacement marks for bytes that are
+  // not UTF-8, lead back to the file when one entry of each folder fits.
+  void decodedPathsLeadBackToTheirFiles() {
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    for (const QByteArray& folder : {root + "/dir\xE9", root + "/twin\xE8", root + "/twin\xE9"})
+      QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray file = root + "/dir\xE9/caf\xE9.txt";
+    const int fd = ::open(file.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    const QString mark(QChar::ReplacementCharacter);
+    const struct {
+      QString Given;
+      QByteArray Found;
+    } cases[] = {
+        {QFile::decodeName(file), file},                                        // folder and file decoded
+        {DecodePath(file), file},                                               // already lossless
+        {dir.path() + QStringLiteral("/twin") + mark, EncodePath(dir.path() + QStringLiteral("/twin") + mark)},
+        {dir.path() + QStringLiteral("/none") + mark, EncodePath(dir.path() + QStringLiteral("/none") + mark)},
+        {QString(), QByteArray()},
+    };
+    for (const auto& c : cases) QCOMPARE(EncodePath(FindDecodedPath(c.Given)), c.Found);
+    ::unlink(file.constData());
+    for (const char* folder : {"/dir\xE9", "/twin\xE8", "/twin\xE9"}) ::rmdir((root + folder).constData());
   }
 
   void commandsHaveNamesPicturesAndMenus() {

@@ -7,12 +7,15 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
 #include "AppTestSupport.h"
 #include "engine/HashTypes.h"
+#include "support/ManyFiles.h"
 #include "worker/FileQueue.h"
+#include "worker/FolderWalker.h"
 
 namespace {
 
@@ -205,7 +208,8 @@ class TestFormMain : public QObject {
     QVERIFY(drop.isAccepted());
     QVERIFY(!w.Find<QWidget>(QStringLiteral("Panel_DragAndDrop"))->isVisible());
     QVERIFY(!w.Find<QWidget>(QStringLiteral("Panel_HoldControl"))->isVisible());
-    QCOMPARE(w.StatusText(2), QStringLiteral("0 (4)"));
+    // The walk runs on a thread of its own; its files join the queue soon after.
+    QTRY_COMPARE(w.StatusText(2), QStringLiteral("0 (4)"));
     const QStringList queued = QueuedPaths();
     QCOMPARE(queued.size(), 4);
     // The folder's own files first (in listing order, hidden ones too), then the subfolder's.
@@ -221,11 +225,72 @@ class TestFormMain : public QObject {
                   QUrl::fromLocalFile(root.filePath(QStringLiteral("missing.txt")))});
     QDropEvent drop2(QPointF(50, 150), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     Deliver(f, drop2);
+    QTRY_VERIFY(f.WalkIdle());
     QVERIFY(QueuedPaths().isEmpty());
     QCOMPARE(w.Messages()->Count(), 2);
     QVERIFY(w.Messages()->Text(0).endsWith(QStringLiteral("] File not found")));
     QCOMPARE(w.Messages()->Kind(0), mkWarning);
     QCOMPARE(w.Messages()->Text(1), root.filePath(QStringLiteral("missing.txt")));
+  }
+
+  // Folders are walked on a thread of their own, yet files, folders' files and missing
+  // paths join the queue in the order the paths came; Cancel drops a walk under way.
+  void walksKeepTheOrderOfThePaths() {
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    QVERIFY(root.mkpath(QStringLiteral("one/sub")) && root.mkpath(QStringLiteral("two")));
+    for (const char* name : {"a", "one/b", "one/sub/c", "d", "two/e", "f"})
+      WriteFile(root.filePath(QString::fromLatin1(name)), name);
+    TTestWindow w({}, false);
+    TFormMain& f = *w.form;
+    const auto path = [&root](const char* name) { return root.filePath(QString::fromLatin1(name)); };
+    f.AddPathList({path("a"), path("one"), path("d"), path("gone"), path("two"), path("f")});
+    QTRY_VERIFY(f.WalkIdle());
+    QCOMPARE(QueuedPaths(), QStringList({path("a"), path("one/b"), path("one/sub/c"), path("d"), path("two/e"),
+                                         path("f")}));
+    QCOMPARE(w.Messages()->Count(), 2);
+    QVERIFY(w.Messages()->Text(0).endsWith(QStringLiteral("] File not found")));
+    QCOMPARE(w.Messages()->Text(1), path("gone"));
+
+    QVERIFY(MakeEmptyFiles(path("big"), 20000));
+    auto* walker = f.findChild<TFolderWalker*>();
+    QVERIFY(walker != nullptr);
+    int batches = 0;
+    connect(walker, &TFolderWalker::FilesFound, this, [&] { ++batches; });
+    f.AddPathList({path("big"), path("a")});
+    QTRY_VERIFY(batches > 0);
+    w.worker->Busy = true;  // Cancel is there while the worker is busy
+    f.RunAction(w.Action("ActionCancel"));
+    QVERIFY(f.WalkIdle());
+    QTest::qWait(100);
+    QCOMPARE(SharedFileQueue.Count(), 0);
+    w.worker->Busy = false;
+  }
+
+  // A walk of 100,000 files comes in bounded batches, and what the window posts while it
+  // takes one runs before the next arrives: the event loop keeps turning.
+  void hugeWalkLeavesTheEventLoopTurning() {
+    constexpr int Count = 100000;
+    QTemporaryDir dir;
+    QVERIFY(MakeEmptyFiles(dir.path(), Count));
+    TTestWindow w({}, false);
+    TFormMain& f = *w.form;
+    auto* walker = f.findChild<TFolderWalker*>();
+    QVERIFY(walker != nullptr);
+    int batches = 0;
+    int ran = 0;
+    bool interleaved = true;
+    connect(walker, &TFolderWalker::FilesFound, this, [&] {
+      interleaved = interleaved && ran == batches;
+      ++batches;
+      QTimer::singleShot(0, this, [&] { ++ran; });
+    });
+    f.AddPathList({dir.path()});
+    QTRY_VERIFY_WITH_TIMEOUT(f.WalkIdle(), 120000);
+    QCOMPARE(SharedFileQueue.Count(), Count);
+    QCOMPARE(w.StatusText(2), QStringLiteral("0 (100,000)"));
+    QVERIFY(interleaved);
+    QVERIFY(batches >= Count / TFolderWalker::BatchSize);
   }
 
   void commandLinePathsWaitForTheWindow() {

@@ -246,7 +246,7 @@ class TestFormMainCommands : public QObject {
     int dialogs = 0;
     f.SetPathDialogs({[&dialogs](QWidget*) {
                         ++dialogs;
-                        return QStringList();
+                        return QList<QUrl>();
                       },
                       {}});
     w.Find<QLineEdit>(QStringLiteral("EditFile"))->setText(QStringLiteral(" \t"));

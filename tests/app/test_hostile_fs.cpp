@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/socket.h>
@@ -229,6 +230,28 @@ class TestHostileFs : public QObject {
     QCOMPARE(w.Messages()->Count(), 0);  // no "File not found"
     f.FlushDisplay();
     QCOMPARE(EncodePath(w.Find<QLineEdit>(QStringLiteral("EditFile"))->text()), typed);
+
+    // Picked in the Add Files and Add Folder dialogs: the desktop portal's dialog sends
+    // the bytes percent-encoded, GTK's (through Qt) sends the names decoded.
+    const QByteArray portal = s.Path("portal\xE9.txt"), gtk = s.Path("gtk\xFF.txt"), folder = s.Path("dir\xE9"),
+                     inFolder = s.Path("dir\xE9/x.txt");
+    MakeFolder(folder);
+    for (const QByteArray& path : {portal, gtk, inFolder}) MakeFile(path, "abc");
+    f.SetPathDialogs({[&](QWidget*) {
+                        return QList<QUrl>{QUrl::fromEncoded("file://" + portal.toPercentEncoding("/")),
+                                           QUrl::fromLocalFile(QFile::decodeName(gtk))};
+                      },
+                      [&](QWidget*) { return QList<QUrl>{QUrl::fromLocalFile(QFile::decodeName(folder))}; }});
+    f.RunAction(w.Action("ActionAddFiles"));
+    f.RunAction(w.Action("ActionAddFolder"));
+    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(w, 6), 10000);
+    const QByteArray picked[] = {portal, gtk, inFolder};
+    for (int i = 0; i < 3; ++i) {
+      const THashFile* record = f.FileLog().RecordAt(3 + i);
+      QCOMPARE(EncodePath(record->FileName), picked[i]);
+      QCOMPARE(record->Hashes.GetHash(htMD5), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    }
+    QCOMPARE(w.Messages()->Count(), 0);
   }
 
   void pathsOfThousandsOfBytes() {

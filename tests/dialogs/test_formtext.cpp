@@ -1,6 +1,5 @@
 // The text hashing window: the bytes handed to the main window for each encoding.
 #include <QApplication>
-#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -9,8 +8,7 @@
 #include <QTest>
 
 #include "dialogs/FormText.h"
-#include "i18n/ResourceStrings.h"
-#include "i18n/Translator.h"
+#include "support/ProgramLanguage.h"
 
 namespace {
 
@@ -159,28 +157,12 @@ class TestFormText : public QObject {
   }
 
   // The caption keeps clear of the button's frame in each language's catalogue.
-  void hashCaptionFitsItsButton_data() {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<Qt::LayoutDirection>("direction");
-    QTest::newRow("English") << QString() << Qt::LeftToRight;
-    QTest::newRow("German") << QStringLiteral("de") << Qt::LeftToRight;
-    QTest::newRow("Hebrew") << QStringLiteral("he") << Qt::RightToLeft;
-  }
+  void hashCaptionFitsItsButton_data() { AddProgramLanguageRows(); }
   void hashCaptionFitsItsButton() {
     QFETCH(QString, language);
     QFETCH(Qt::LayoutDirection, direction);
-    const auto restore = qScopeGuard([] {
-      QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-      RemoveTranslations();
-      ResetResourceStrings();
-    });
-    if (!language.isEmpty()) {
-      const QString catalogue = qEnvironmentVariable("DIGREX_TEST_SUPPORT") +
-                                QStringLiteral("/../../data/Languages/digrex.%1.po").arg(language);
-      QVERIFY2(QFileInfo::exists(catalogue), qPrintable(catalogue));
-      SetupTranslation(catalogue);
-    }
-    QGuiApplication::setLayoutDirection(direction);
+    const TProgramLanguage program(language, direction);
+    QVERIFY(program.Loaded);
     TFormText form;
     QVERIFY(language.isEmpty() || form.BitBtnHash->text() != QStringLiteral("Hash Text"));
     form.show();

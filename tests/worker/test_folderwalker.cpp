@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "engine/QStringPrinter.h"
+#include "support/ManyFiles.h"
 #include "util/FolderWalk.h"
 #include "util/PathCodec.h"
 #include "worker/FolderWalker.h"
@@ -69,17 +70,6 @@ void Touch(const QByteArray& path) {
   const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
   ASSERT_GE(fd, 0) << path.constData();
   ::close(fd);
-}
-
-// count empty files spread over folders of 1,000 below root.
-void MakeFiles(const QString& root, int count) {
-  for (int i = 0; i < count; ++i) {
-    const QString folder = root + QStringLiteral("/d%1").arg(i / 1000);
-    if (i % 1000 == 0) {
-      ASSERT_TRUE(QDir().mkpath(folder));
-    }
-    Touch(QFile::encodeName(folder + QStringLiteral("/f%1").arg(i)));
-  }
 }
 
 TEST(FolderWalker, PathsComeBackInTheOrderAdded) {
@@ -138,7 +128,7 @@ TEST(FolderWalker, ClassifiesAsTheWindowQueues) {
 TEST(FolderWalker, HugeWalkLeavesTheEventLoopTurning) {
   constexpr int Count = 100000;
   QTemporaryDir dir;
-  MakeFiles(dir.path(), Count);
+  ASSERT_TRUE(MakeEmptyFiles(dir.path(), Count));
   TFolderWalker walker;
   TReceived received(walker);
   int posted = 0;
@@ -161,7 +151,7 @@ TEST(FolderWalker, HugeWalkLeavesTheEventLoopTurning) {
 
 TEST(FolderWalker, CancelSilencesEverythingAddedBefore) {
   QTemporaryDir dir;
-  MakeFiles(dir.path() + QStringLiteral("/big"), 20000);
+  ASSERT_TRUE(MakeEmptyFiles(dir.path() + QStringLiteral("/big"), 20000));
   const QString after = dir.filePath(QStringLiteral("after"));
   Touch(QFile::encodeName(after));
   TFolderWalker walker;
@@ -194,7 +184,7 @@ TEST(FolderWalker, CancelSilencesEverythingAddedBefore) {
 
 TEST(FolderWalker, DestroyedInTheMiddleOfAWalk) {
   QTemporaryDir dir;
-  MakeFiles(dir.path(), 20000);
+  ASSERT_TRUE(MakeEmptyFiles(dir.path(), 20000));
   int batches = 0;
   {
     TFolderWalker walker;
