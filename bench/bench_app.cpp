@@ -10,9 +10,13 @@
 //   Folder/WorkerOnly   the same folder through the worker alone, its events
 //                       received by an object that only counts them: what the
 //                       window's own work adds shows against this.
+//   Walk/HugeFolder     a folder of 100,000 empty files dropped on the window: the
+//                       longest timer gap until the walk has queued every file
+//                       (max_gap_ms; the target is below 50).
 // Environment: DIGREX_BENCH_GUI_MB (large file, default 512), DIGREX_BENCH_GUI_FILES
-// (default 2000), DIGREX_BENCH_GUI_FILE / DIGREX_BENCH_GUI_FOLDER (use these
-// instead of making new ones), DIGREX_BENCH_DIR (default the temporary folder).
+// (default 2000), DIGREX_BENCH_GUI_WALK_FILES (default 100000), DIGREX_BENCH_GUI_FILE /
+// DIGREX_BENCH_GUI_FOLDER / DIGREX_BENCH_GUI_WALK_FOLDER (use these instead of making
+// new ones), DIGREX_BENCH_DIR (default the temporary folder).
 // Without a display the offscreen platform is used.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -122,10 +126,9 @@ struct TWindow {
   TFormLogViewer* viewer = nullptr;
 };
 
-// Runs the event loop until the window has logged `files` files and says "Finished"
-// with nothing queued; returns the longest gap between two ticks of a 10 ms timer.
-double RunUntilFinished(TFormMain& form, int files, double& seconds, const std::function<void()>& start) {
-  const TStatusBar* statusBar = form.findChild<TStatusBar*>(QStringLiteral("StatusBar"));
+// Runs the event loop from start() until done(); returns the longest gap between two
+// ticks of a 10 ms timer meanwhile.
+double RunUntil(const std::function<bool()>& done, double& seconds, const std::function<void()>& start) {
   QElapsedTimer clock;
   qint64 last = 0;
   qint64 maxGap = 0;
@@ -141,10 +144,7 @@ double RunUntilFinished(TFormMain& form, int files, double& seconds, const std::
   QTimer check;
   check.setInterval(5);
   QObject::connect(&check, &QTimer::timeout, [&] {
-    if (form.FileLog().Count() >= files && SharedFileQueue.Count() == 0 && !form.WorkerBusy() &&
-        statusBar->PanelText(5) == QStringLiteral("Finished")) {
-      loop.quit();
-    }
+    if (done()) loop.quit();
   });
   clock.start();
   ticker.start();
@@ -153,6 +153,18 @@ double RunUntilFinished(TFormMain& form, int files, double& seconds, const std::
   loop.exec();
   seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   return static_cast<double>(maxGap) / 1e6;
+}
+
+// Runs the event loop until the window has logged `files` files and says "Finished"
+// with nothing queued; returns the longest gap between two ticks of a 10 ms timer.
+double RunUntilFinished(TFormMain& form, int files, double& seconds, const std::function<void()>& start) {
+  const TStatusBar* statusBar = form.findChild<TStatusBar*>(QStringLiteral("StatusBar"));
+  return RunUntil(
+      [&] {
+        return form.FileLog().Count() >= files && SharedFileQueue.Count() == 0 && !form.WorkerBusy() &&
+               statusBar->PanelText(5) == QStringLiteral("Finished");
+      },
+      seconds, start);
 }
 
 void TickGapLargeFile(benchmark::State& state) {
@@ -193,6 +205,47 @@ void FolderSmallFiles(benchmark::State& state) {
     state.counters["gui_us_per_file"] = guiMicros;
     std::printf("gui-folder: files=%d seconds=%.3f files_per_s=%.0f max_gap_ms=%.1f rows=%d gui_cpu_us_per_file=%.1f\n",
                 files, seconds, files / seconds, gap, window.viewer->Model->rowCount(), guiMicros);
+  }
+  if (made) QDir(folder).removeRecursively();
+}
+
+// DIGREX_BENCH_GUI_WALK_FOLDER, or a new folder of DIGREX_BENCH_GUI_WALK_FILES empty
+// files in subfolders of 1,000.
+QString EmptyFilesFolder(bool& made) {
+  made = false;
+  const QString given = qEnvironmentVariable("DIGREX_BENCH_GUI_WALK_FOLDER");
+  if (!given.isEmpty()) return given;
+  const QString folder = BenchFolder() + QStringLiteral("/digrex_gui_bench_walk");
+  for (int64_t i = 0; i < EnvNumber("DIGREX_BENCH_GUI_WALK_FILES", 100000); ++i) {
+    const QString sub = folder + QStringLiteral("/d%1").arg(i / 1000);
+    if (i % 1000 == 0) QDir().mkpath(sub);
+    QFile f(sub + QStringLiteral("/f%1").arg(i));
+    if (!f.open(QIODevice::WriteOnly)) return {};
+  }
+  made = true;
+  return folder;
+}
+
+// A huge folder dropped on the window: the longest timer gap from the drop until the walk
+// has handed its last file to the queue, while the worker hashes the first ones.
+void WalkHugeFolder(benchmark::State& state) {
+  bool made = false;
+  const QString folder = EmptyFilesFolder(made);
+  if (folder.isEmpty()) {
+    state.SkipWithError("cannot write the folder of empty files");
+    return;
+  }
+  for (auto _ : state) {
+    TWindow window(HashTypeBit(htCRC32));
+    double seconds = 0;
+    const double gap =
+        RunUntil([&] { return window.form->WalkIdle(); }, seconds, [&] { window.form->FormDropFiles({folder}); });
+    const int files = window.form->FileLog().Count() + SharedFileQueue.Count();
+    SharedFileQueue.Clear();
+    state.SetIterationTime(seconds);
+    state.counters["max_gap_ms"] = gap;
+    state.counters["files"] = files;
+    std::printf("gui-walk: files=%d seconds=%.3f max_gap_ms=%.1f\n", files, seconds, gap);
   }
   if (made) QDir(folder).removeRecursively();
 }
@@ -246,6 +299,7 @@ void FolderWorkerOnly(benchmark::State& state) {
 
 BENCHMARK(TickGapLargeFile)->Name("TickGap/LargeFile")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FolderSmallFiles)->Name("Folder/SmallFiles")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(WalkHugeFolder)->Name("Walk/HugeFolder")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FolderWorkerOnly)->Name("Folder/WorkerOnly")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -9,6 +9,9 @@
 #    hashed with MD5, log viewer open: at least one third of the rate of
 #    `rhash -r --md5` on the same folder. The worker alone on the same folder
 #    (events received by an object that only counts them) is shown for comparison.
+# 3. A folder of WALK_FILES empty files (default 100000, in folders of 1,000) dropped on
+#    the window: the longest gap between two ticks of a 10 ms timer until the walk has
+#    queued every file must stay under 50 ms.
 # Each timing is the best of REPEAT runs (default 3). The window runs under Xvfb when
 # xvfb-run is installed, else on Qt's offscreen platform. Exits 1 when a target is missed.
 #
@@ -19,6 +22,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 repeat="${REPEAT:-3}"
 big_mib="${BIG_MIB:-4096}"
 small_files="${SMALL_FILES:-20000}"
+walk_files="${WALK_FILES:-100000}"
 
 bench_app="${1:-${BENCH_APP:-}}"
 if [ -z "$bench_app" ]; then
@@ -33,7 +37,7 @@ command -v rhash >/dev/null || { echo "rhash is needed (Debian package rhash)" >
 work="$(mktemp -d "${TMPDIR:-/tmp}/digrex-gui-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-echo "Preparing $big_mib MiB file and $small_files files of 1 KiB in $work"
+echo "Preparing $big_mib MiB file, $small_files files of 1 KiB and $walk_files empty files in $work"
 head -c "$((big_mib * 1048576))" /dev/urandom > "$work/big.bin"
 mkdir "$work/files"
 python3 - "$work/files" "$small_files" <<'PY'
@@ -43,6 +47,15 @@ data = os.urandom(1024)
 for i in range(count):
     with open(os.path.join(folder, "f%06d.bin" % i), "wb") as f:
         f.write(data)
+PY
+python3 - "$work/walk" "$walk_files" <<'PY'
+import os, sys
+folder, count = sys.argv[1], int(sys.argv[2])
+for i in range(count):
+    sub = os.path.join(folder, "d%d" % (i // 1000))
+    if i % 1000 == 0:
+        os.makedirs(sub)
+    open(os.path.join(sub, "f%d" % i), "wb").close()
 PY
 cat "$work/big.bin" > /dev/null
 rhash -r --md5 "$work/files" > /dev/null
@@ -80,12 +93,20 @@ for _ in $(seq "$repeat"); do
   gui_cpu+=("$(echo "$out" | grep gui-folder | field gui_cpu_us_per_file)")
   worker_secs+=("$(echo "$out" | grep worker-only-folder | field seconds)")
 done
+walk_gaps=()
+for _ in $(seq "$repeat"); do
+  out=$(DIGREX_BENCH_GUI_WALK_FOLDER="$work/walk" run_app --benchmark_filter='Walk')
+  walk_gaps+=("$(echo "$out" | grep gui-walk | field max_gap_ms)")
+done
+worst_walk=$(printf '%s\n' "${walk_gaps[@]}" | sort -g | tail -1)
+
 best_gui=$(printf '%s\n' "${gui_secs[@]}" | best)
 best_cpu=$(printf '%s\n' "${gui_cpu[@]}" | best)
 best_worker=$(printf '%s\n' "${worker_secs[@]}" | best)
 
 status=0
 awk -v gaps="${gaps[*]}" -v worst="$worst_gap" -v big="$best_big" -v mib="$big_mib" \
+    -v wgaps="${walk_gaps[*]}" -v wworst="$worst_walk" -v wn="$walk_files" \
     -v rh="$rhash_best" -v gui="$best_gui" -v wk="$best_worker" -v n="$small_files" -v cpu="$best_cpu" 'BEGIN {
   printf "\n%-58s %s\n", "measurement", "result"
   printf "%-58s %.1f ms (runs: %s) target < 50: %s\n", "longest 10 ms timer gap, " mib " MiB CRC32 file", worst, gaps, (worst < 50 ? "met" : "MISSED")
@@ -96,6 +117,7 @@ awk -v gaps="${gaps[*]}" -v worst="$worst_gap" -v big="$best_big" -v mib="$big_m
   printf "%-58s %.1f us\n", "window thread CPU per file", cpu
   ratio = rh / gui
   printf "%-58s %.2f x rhash, target >= 0.33: %s\n", "window rate", ratio, (ratio >= 1/3 ? "met" : "MISSED")
-  exit !(worst < 50 && ratio >= 1/3)
+  printf "%-58s %.1f ms (runs: %s) target < 50: %s\n", "longest 10 ms timer gap, walk of " wn " files", wworst, wgaps, (wworst < 50 ? "met" : "MISSED")
+  exit !(worst < 50 && ratio >= 1/3 && wworst < 50)
 }' || status=1
 exit $status
