@@ -93,12 +93,12 @@ void TFormMain::SetProgress(int percentage) {
 
 // "42% · 1 min 10 s left" on the bar while a file that takes a while is hashed.
 void TFormMain::ShowTimeLeft() {
-  QString text = TimeLeft_.Text(ShownProgress_, Clock_.elapsed());
+  const QString text = TimeLeft_.Text(ShownProgress_, Clock_.elapsed());
   if (text.isEmpty()) {
     if (ProgressBar->isTextVisible()) ProgressBar->setTextVisible(false);
     return;
   }
-  ProgressBar->setFormat(text.replace(QLatin1Char('%'), QStringLiteral("%%")));  // the bar's own placeholders
+  ProgressBar->setFormat(text);  // no %p, %v or %m in it for the bar to replace
   ProgressBar->setTextVisible(true);
 }
 

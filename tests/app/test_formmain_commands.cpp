@@ -113,6 +113,28 @@ class TestFormMainCommands : public QObject {
     QTRY_VERIFY(newestInSight());
   }
 
+  // A file that takes more than a few seconds shows its time left on the progress bar,
+  // from its pace so far; a short one, a finished one and a skipped one show nothing.
+  void progressBarShowsTheTimeLeftOfALongFile() {
+    TTestWindow w({}, false);
+    auto* bar = w.Find<QProgressBar>(QStringLiteral("ProgressBar"));
+    w.Post(weFileStarted, std::make_shared<THashFile>(QStringLiteral("/data/big.iso")));
+    w.Post(weProgress, 10);
+    QVERIFY(!bar->isTextVisible());
+    QTest::qWait(TTimeLeft::ShowAfterMs + 100);
+    w.Post(weProgress, 25);
+    QVERIFY(bar->isTextVisible());
+    // 3.1 s for a quarter: a little over 9 s for the rest.
+    const QRegularExpression text(QStringLiteral("^25% \u00B7 (9|10) s left$"));
+    QVERIFY2(text.match(bar->text()).hasMatch(), qPrintable(bar->text()));
+    w.Post(weProgress, 100);
+    QVERIFY(!bar->isTextVisible());
+    w.Post(weProgress, 50);
+    QVERIFY(bar->isTextVisible());
+    w.Post(weFileSkipped, QStringLiteral("/data/big.iso"));
+    QVERIFY(!bar->isTextVisible());
+  }
+
   void statusPanelsShowCountsSpeedAndHints() {
     TTestWindow w({}, false);
     TFormMain& f = *w.form;
