@@ -1,5 +1,6 @@
 // Renders the main window and the log viewer with sample contents into
-// <folder>/mainwindow.png, <folder>/mainwindow-start.png and <folder>/logviewer.png.
+// <folder>/mainwindow.png, <folder>/mainwindow-start.png, <folder>/mainwindow-captions.png
+// (the tool bar with its captions) and <folder>/logviewer.png.
 // Run on any platform plugin, e.g. QT_QPA_PLATFORM=offscreen app_screenshots docs
 // With --lang <code> the windows are translated by Languages/digrex.<code>.po and
 // the names end in -<code> (docs/mainwindow-de.png).
@@ -86,6 +87,14 @@ int main(int argc, char* argv[]) {
     TFormMain start(settings);
     start.show();
     ok &= Save(start, out, "mainwindow-start.png");
+  }
+  {
+    TSettings settings;
+    settings.SetDefaults();
+    settings.ToolbarCaptions = true;
+    TFormMain captions(settings);
+    captions.show();
+    ok &= Save(captions, out, "mainwindow-captions.png");
   }
 
   TSettings settings;
