@@ -114,6 +114,11 @@ class TestFormVerify : public QObject {
     QCOMPARE(form.Label_Summary->text().section(QStringLiteral(" — "), 1),
              QStringLiteral("2 OK, 1 failed, 1 missing, 1 unreadable, 1 not understood"));
 
+#if defined(__SANITIZE_THREAD__)
+    // QProcess starts children with a vfork-like clone, after which ThreadSanitizer takes
+    // this process, which has threads, for a forked child and stops it at its next thread.
+    QSKIP("digrexsum is not started from a process under ThreadSanitizer");
+#endif
     int exitCode = -1;
     const QString cli = DigrexsumStdout(list, exitCode);
     QCOMPARE(exitCode, 1);
