@@ -2,10 +2,27 @@
 
 #include <sys/stat.h>
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 
 #include "util/FolderWalk.h"
 #include "util/PathCodec.h"
+#include "worker/WorkerEvent.h"
+
+// A batch on its way to the receiving thread.
+class TFolderWalker::TBatchEvent final : public QEvent {
+ public:
+  TBatchEvent(TBatch batch, uint64_t generation)
+      : QEvent(EventType()), Batch(std::move(batch)), Generation(generation) {}
+  // Never delivered (the walker is gone first), it is freed on the receiving thread.
+  ~TBatchEvent() override { WorkerEventSync::Acquire(); }
+  static QEvent::Type EventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+  const TBatch Batch;
+  const uint64_t Generation;
+};
 
 TPathKind ClassifyPath(const QString& path) {
   // The path's own bytes: a name that is not UTF-8 is still found (PathCodec.h).
@@ -120,8 +137,18 @@ bool TFolderWalker::HandOver(TBatch& batch, uint64_t generation) {
     if (Cancelled(generation)) return false;
     InFlight_ = true;
   }
-  QMetaObject::invokeMethod(
-      this, [this, sent = std::move(sent), generation] { Receive(sent, generation); }, Qt::QueuedConnection);
+  auto* event = new TBatchEvent(std::move(sent), generation);  // the receiving thread frees it
+  // Qt hands the event over with locks ThreadSanitizer cannot see; the token tells it.
+  WorkerEventSync::Release();
+  QCoreApplication::postEvent(this, event);
+  return true;
+}
+
+bool TFolderWalker::event(QEvent* event) {
+  if (event->type() != TBatchEvent::EventType()) return QObject::event(event);
+  WorkerEventSync::Acquire();
+  const auto* batch = static_cast<const TBatchEvent*>(event);
+  Receive(batch->Batch, batch->Generation);
   return true;
 }
 

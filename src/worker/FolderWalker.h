@@ -73,6 +73,9 @@ class TFolderWalker : public QObject {
     bool Empty() const { return Files.isEmpty() && !Missing && Completed == 0; }
   };
 
+  class TBatchEvent;
+
+  bool event(QEvent* event) override;
   void Run();
   void RunJob(const TJob& job, TBatch& batch);
   bool Cancelled(uint64_t generation) const;
