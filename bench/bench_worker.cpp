@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr uint32_t BlockSize = 262144;
+constexpr uint32_t BlockSize = HashBlockSize;
 constexpr int Repetitions = 3;
 
 int64_t EnvMegabytes(const char* name, int64_t fallback) {

@@ -141,12 +141,16 @@ void TDigestLanes::Init(THashTypes types, uint64_t expectedBytes) {
   Abandon();
   List_.Init(types);
   Serial_ = false;
+  Plan_.clear();
   if (!Parallel()) return;
-  Plan_ = PlanLanes(types, static_cast<unsigned>(Lanes_.size()));
-  if (expectedBytes <= FullBlock_) {
-    // One block: the lanes cannot overlap reading with digesting, only share
-    // the digesters, which pays only when the block is costly to digest.
-    Serial_ = Plan_.size() <= 1 || Cost(types, static_cast<double>(expectedBytes)) < SerialCostLimit;
+  // One block: the lanes cannot overlap reading with digesting, only share
+  // the digesters, which pays only when the block is costly to digest (and
+  // a folder of small files is not held up planning lanes for each).
+  const bool oneBlock = expectedBytes <= FullBlock_;
+  Serial_ = oneBlock && Cost(types, static_cast<double>(expectedBytes)) < SerialCostLimit;
+  if (!Serial_) {
+    Plan_ = PlanLanes(types, static_cast<unsigned>(Lanes_.size()));
+    Serial_ = oneBlock && Plan_.size() <= 1;
   }
   if (Serial_) Plan_.clear();
   std::lock_guard guard(Mutex_);
