@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 #include "engine/DigrexED2K.h"
 #include "engine/DigrexStandard.h"
@@ -17,6 +18,10 @@ void TDigrex::UpdateString(const QByteArray& text) {
     data += n;
     left -= n;
   }
+}
+
+void TDigrex::JoinPart(TDigrex&, uint64_t) {
+  throw std::logic_error("this digest is not split into parts");
 }
 
 std::unique_ptr<TDigrex> TDigrex::CreateByType(int type) {

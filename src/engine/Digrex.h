@@ -24,6 +24,17 @@ class TDigrex {
   virtual QString OtherFormText() const { return {}; }
   virtual QString OtherFormName() const { return {}; }
 
+  // One input digested in parts on several threads: each part is a digester
+  // of its own (NewPart, then Init and Update) over a stretch of the input,
+  // joined in order into the one that saw what comes before it. nullptr:
+  // this type is digested in one piece only.
+  virtual std::unique_ptr<TDigrex> NewPart() const { return nullptr; }
+  // Parts begin at multiples of this many bytes from the start of the input.
+  virtual uint64_t PartAlignment() const { return 1; }
+  // Appends a part that digested the partBytes right after everything this
+  // digester has seen; parts are joined in the input's order, before Final.
+  virtual void JoinPart(TDigrex& part, uint64_t partBytes);
+
   // Feeds the raw bytes of an 8-bit text; nothing is converted.
   void UpdateString(const QByteArray& text);
 
@@ -32,4 +43,13 @@ class TDigrex {
   static bool SameDigest(const QString& a, const QString& b) { return ::SameDigest(a, b); }
 
   THashType HashType = htNone;
+
+ protected:
+  // NewPart for a type that can be split: a fresh digester of the same type.
+  template <class Digester>
+  std::unique_ptr<TDigrex> NewPartOf() const {
+    auto part = std::make_unique<Digester>();
+    part->HashType = HashType;
+    return part;
+  }
 };

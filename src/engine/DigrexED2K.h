@@ -6,6 +6,7 @@
 // other form.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/DigestCores.h"
@@ -23,10 +24,15 @@ class TDigrexED2K final : public TDigrex {
   void Final() override;
   QString OtherFormText() const override;
   QString OtherFormName() const override;
+  // Chunks are digested alone, so parts that begin on chunk boundaries
+  // join by their chunk digests; the last part's open chunk is taken over.
+  std::unique_ptr<TDigrex> NewPart() const override { return NewPartOf<TDigrexED2K>(); }
+  uint64_t PartAlignment() const override { return ChunkSize; }
+  void JoinPart(TDigrex& part, uint64_t partBytes) override;
 
   void AddChunkDigest() { ChunkDigests.push_back(ChunkDigest); }
 
-  TRHashCore ChunkContext;
+  std::unique_ptr<TRHashCore> ChunkContext;
   uint32_t ChunkBytes = 0;
   TMD4Digest ChunkDigest{};
   std::vector<TMD4Digest> ChunkDigests;

@@ -11,6 +11,13 @@ void TDigrexCRC32::Update(const void* data, uint32_t count) {
   Value = uint32_t(crc32_z(Value, static_cast<const Bytef*>(data), count));
 }
 
+static_assert(sizeof(z_off_t) >= 8, "parts of files over 2 GiB are joined by their length");
+
+void TDigrexCRC32::JoinPart(TDigrex& part, uint64_t partBytes) {
+  const auto& next = dynamic_cast<const TDigrexCRC32&>(part);
+  Value = uint32_t(crc32_combine(Value, next.Value, static_cast<z_off_t>(partBytes)));
+}
+
 QString TDigrexCRC32::DigestText() const {
   const std::array<unsigned char, 4> bytes{uint8_t(Value >> 24), uint8_t(Value >> 16), uint8_t(Value >> 8),
                                            uint8_t(Value)};

@@ -14,6 +14,9 @@ class TDigrexCRC32 final : public TDigrex {
   QString DigestText() const override;
   void Init() override { Value = 0; }
   void Update(const void* data, uint32_t count) override;
+  // The CRCs of consecutive stretches join in a few steps (zlib's crc32_combine).
+  std::unique_ptr<TDigrex> NewPart() const override { return NewPartOf<TDigrexCRC32>(); }
+  void JoinPart(TDigrex& part, uint64_t partBytes) override;
 
  private:
   uint32_t Value = 0;

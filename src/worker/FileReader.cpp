@@ -11,16 +11,19 @@
 
 #include "util/Exception.h"
 #include "util/PathCodec.h"
+#include "worker/SplitRead.h"
 
-namespace {
-
-TReadResult Failure(TReadOutcome outcome, int error = 0) {
+TReadResult TReadResult::Failure(TReadOutcome outcome, int error) {
   TReadResult result;
   result.Outcome = outcome;
   result.SystemError = error;
   if (error != 0) result.ErrorText = QString::fromLocal8Bit(std::strerror(error));
   return result;
 }
+
+namespace {
+
+TReadResult Failure(TReadOutcome outcome, int error = 0) { return TReadResult::Failure(outcome, error); }
 
 TReadResult DigesterFailure(const QString& kind, const QString& message) {
   TReadResult result = Failure(TReadOutcome::DigesterFailed);
@@ -37,7 +40,9 @@ bool IsSpecialEntry(const QByteArray& path) {
 
 }  // namespace
 
-TFileReader::TFileReader(unsigned laneThreads, uint32_t blockSize) : Lanes_(List_, laneThreads, blockSize) {}
+TFileReader::TFileReader(unsigned laneThreads, uint32_t blockSize) : Lanes_(List_, laneThreads, blockSize) {
+  if (laneThreads >= 2) Split_ = std::make_unique<TSplitRead>(laneThreads, blockSize);
+}
 
 TFileReader::~TFileReader() { Close(); }
 
@@ -86,6 +91,11 @@ TReadResult TFileReader::Adopt(int handle, bool owned, bool regularOnly) {
   return result;
 }
 
+void TFileReader::Release() {
+  Lanes_.Release();
+  if (Split_) Split_->Release();
+}
+
 void TFileReader::Close() {
   if (Handle_ >= 0 && Owned_) ::close(Handle_);
   Handle_ = -1;
@@ -130,6 +140,8 @@ TReadResult TFileReader::ReadBlocks(THashTypes types, uint64_t& done) {
   const bool sized = Regular_ && Size_ > 0;
   const uint64_t expected = Regular_ ? Size_ : UINT64_MAX;
   Lanes_.Init(types, expected);
+  const uint64_t pieceSize = sized && Split_ ? Split_->PieceSize(List_, types, Size_) : 0;
+  if (pieceSize > 0) return ReadPieces(types, pieceSize, done);
   const uint32_t capacity = sized ? static_cast<uint32_t>(std::min<uint64_t>(BlockSize(), Size_)) : BlockSize();
   if (!(TakeBuffers ? TakeBuffers(capacity, expected) : Reserve(capacity, expected)))
     return Failure(TReadOutcome::OutOfMemory, ENOMEM);
@@ -139,7 +151,7 @@ TReadResult TFileReader::ReadBlocks(THashTypes types, uint64_t& done) {
     // The wait for a free buffer may have been long.
     if (Stopping()) return Failure(TReadOutcome::Stopped);
     const auto wanted = sized ? static_cast<uint32_t>(std::min<uint64_t>(capacity, Size_ - done)) : capacity;
-    const int64_t count = Fill(block, wanted);
+    const int64_t count = ReadFully(Handle_, block, wanted);
     if (count < 0) return Failure(TReadOutcome::ReadFailed, errno);
     if (count < wanted && sized && Shrunk()) return Failure(TReadOutcome::Shrank);
     if (count > 0) {
@@ -155,16 +167,23 @@ TReadResult TFileReader::ReadBlocks(THashTypes types, uint64_t& done) {
   return {};
 }
 
-int64_t TFileReader::Fill(uint8_t* buffer, uint32_t count) {
-  uint32_t filled = 0;
-  while (filled < count) {
-    const ssize_t n = ::read(Handle_, buffer + filled, count - filled);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    filled += static_cast<uint32_t>(n);
-  }
-  return filled;
+TReadResult TFileReader::ReadPieces(THashTypes types, uint64_t pieceSize, uint64_t& done) {
+  TSplitRead::TFile file;
+  file.Handle = Handle_;
+  file.Start = End_ - Size_;
+  file.Size = Size_;
+  file.Shrunk = [this] { return Shrunk(); };
+  file.StopRequested = [this] { return Stopping(); };
+  file.OnBlock = [this](uint64_t bytes) {
+    if (OnBlock) OnBlock(bytes, Size_);
+  };
+  const TReadResult result = Split_->Read(file, pieceSize, List_, types, done);
+  if (!result.Ok()) return result;
+  if (Stopping()) return Failure(TReadOutcome::Stopped);
+  Lanes_.Final();
+  // Standard input is left where a sequential read would have left it.
+  if (!Owned_) ::lseek(Handle_, static_cast<off_t>(file.Start + done), SEEK_SET);
+  return {};
 }
 
 bool TFileReader::Shrunk() const {

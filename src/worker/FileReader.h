@@ -24,14 +24,21 @@
 //  - A file of one block that is cheap to digest is digested on the calling
 //    thread: handing it to the lanes would cost more than it saves (see
 //    TDigestLanes::Init).
+//  - A large regular file whose every digest can be split within the file
+//    (CRC32, ED2K) is read in pieces on the lane threads at once, with pread,
+//    and the pieces' digests joined in order (see TSplitRead); the digests are
+//    those of one sequential read, and so is every rule above.
 // The hooks run on the calling thread: StopRequested before each block (and
-// before the digests are finished), OnBlock after each block.
+// before the digests are finished), OnBlock after each block. A file read in
+// pieces polls StopRequested while the other threads finish too, and OnBlock
+// gives the bytes all pieces have done, which never go back.
 //
 // Buffers, digesters and lane threads live as long as the object, so a run
 // over thousands of files pays for them once; Release frees the buffers.
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/DigrexList.h"
 #include "engine/HashList.h"
@@ -62,7 +69,11 @@ struct TReadResult {
   uint64_t Bytes = 0;
 
   bool Ok() const { return Outcome == TReadOutcome::Done; }
+  // A result of outcome, with the system's error and its text when error is not 0.
+  static TReadResult Failure(TReadOutcome outcome, int error = 0);
 };
+
+class TSplitRead;
 
 class TFileReader {
  public:
@@ -89,8 +100,9 @@ class TFileReader {
   void Close();
 
   // Frees the block buffers, kept from one file to the next.
-  void Release() { Lanes_.Release(); }
+  void Release();
   // Takes the block buffers of the read in progress; what TakeBuffers calls by default.
+  // A file read in pieces has buffers of its own, one block for each lane thread.
   bool Reserve(uint32_t blockSize, uint64_t size) { return Lanes_.Reserve(blockSize, size); }
   uint32_t BlockSize() const { return Lanes_.FullBlockSize(); }
   const TDigestLanes& Lanes() const { return Lanes_; }
@@ -107,14 +119,14 @@ class TFileReader {
   TReadResult OpenHandle(const QString& path, bool regularOnly);
   TReadResult Adopt(int handle, bool owned, bool regularOnly);
   TReadResult ReadBlocks(THashTypes types, uint64_t& done);
-  // Fills up to count bytes; fewer only at the end of the file. -1: the system failed (errno).
-  int64_t Fill(uint8_t* buffer, uint32_t count);
+  TReadResult ReadPieces(THashTypes types, uint64_t pieceSize, uint64_t& done);
   // The open regular file is now shorter than when it was opened.
   bool Shrunk() const;
   bool Stopping() const { return StopRequested && StopRequested(); }
 
   TDigrexList List_;
   TDigestLanes Lanes_;
+  std::unique_ptr<TSplitRead> Split_;  // none with one lane thread
   int Handle_ = -1;
   bool Owned_ = false;    // closed by Close (standard input is not)
   bool Regular_ = false;  // read up to Size_; otherwise to its end
