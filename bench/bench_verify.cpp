@@ -9,7 +9,12 @@
 // the large file) and the longest gap between two ticks of a 10 ms timer while
 // the window ran (target: below 50), with the most CPU time the window's thread
 // spent between two ticks, which tells the window's own stalls from a busy
-// machine's. A line "verify-bench: ..." per case carries
+// machine's. The longest gap is split into the window thread's CPU time, its
+// time waiting in the run queue and the rest, asleep. Meanwhile a bare thread
+// sleeps 10 ms at a time and its longest sleep is the probe gap: on a virtual
+// machine the host now and then leaves a sleeping guest thread unwoken for tens
+// of milliseconds (a plain program here saw 10 ms sleeps take 73 ms), which no
+// window can do better than. A line "verify-bench: ..." per case carries
 // the same figures for bench/verify_vs_cli.sh.
 // Environment: DIGREX_BENCH_VERIFY_FILES (default 20000), DIGREX_BENCH_VERIFY_MB
 // (default 4096), DIGREX_BENCH_VERIFY_REPEAT (default 3), DIGREX_BENCH_DIR (default
@@ -27,8 +32,12 @@
 #include <QFile>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <thread>
 
 #include "cli/DigrexSum.h"
 #include "dialogs/FormVerify.h"
@@ -117,6 +126,43 @@ struct TStalls {
   double Gap = 0;   // longest time between two ticks of the timer, ms
   double Busy = 0;  // most CPU time the window's thread spent between two ticks, ms:
                     // the part of a gap that is the window's own work, not a busy machine
+  double GapCpu = 0;   // of the longest gap: the window thread's CPU time, ms,
+  double GapWait = 0;  // and its time runnable but waiting for a processor, ms
+  double Probe = 0;    // longest 10 ms sleep of a bare thread meanwhile, ms
+};
+
+// The calling thread's time spent runnable but waiting for a processor, in ns
+// (/proc/thread-self/schedstat; 0 where the system does not say).
+qint64 RunQueueWaitNanoseconds() {
+  QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+  if (!stat.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = stat.readLine().simplified().split(' ');
+  return fields.size() >= 2 ? fields[1].toLongLong() : 0;
+}
+
+// A thread that only sleeps 10 ms at a time, for as long as it lives; Longest()
+// is its longest sleep, in ns: what the machine alone makes of a 10 ms wait.
+class TSleepProbe {
+ public:
+  TSleepProbe() : Thread_([this] { Run(); }) {}
+  ~TSleepProbe() {
+    Stop_ = true;
+    Thread_.join();
+  }
+  qint64 Longest() const { return Longest_; }
+
+ private:
+  void Run() {
+    QElapsedTimer clock;
+    while (!Stop_) {
+      clock.start();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      Longest_ = std::max<qint64>(Longest_, clock.nsecsElapsed());
+    }
+  }
+  std::atomic<bool> Stop_{false};
+  std::atomic<qint64> Longest_{0};
+  std::thread Thread_;
 };
 
 // The window from Verify() until VerifyFinished. ok tells whether every listed file
@@ -126,16 +172,24 @@ double RunWindow(const QString& listPath, TStalls& stalls, bool& ok, int& rows) 
   form.show();
   QCoreApplication::processEvents();
   QElapsedTimer clock;
-  qint64 last = 0, lastCpu = ThreadCpuNanoseconds();
-  qint64 maxGap = 0, maxBusy = 0;
+  qint64 last = 0, lastCpu = ThreadCpuNanoseconds(), lastWait = RunQueueWaitNanoseconds();
+  qint64 maxGap = 0, maxBusy = 0, gapCpu = 0, gapWait = 0;
   const auto tick = [&] {
     const qint64 now = clock.nsecsElapsed();
     const qint64 cpu = ThreadCpuNanoseconds();
-    maxGap = std::max(maxGap, now - last);
+    const qint64 wait = RunQueueWaitNanoseconds();
+    if (now - last > maxGap) {
+      maxGap = now - last;
+      gapCpu = cpu - lastCpu;
+      gapWait = wait - lastWait;
+    }
     maxBusy = std::max(maxBusy, cpu - lastCpu);
     last = now;
     lastCpu = cpu;
+    lastWait = wait;
   };
+  std::optional<TSleepProbe> probe;
+  probe.emplace();
   QTimer ticker;
   ticker.setTimerType(Qt::PreciseTimer);
   ticker.setInterval(10);
@@ -148,8 +202,12 @@ double RunWindow(const QString& listPath, TStalls& stalls, bool& ok, int& rows) 
   loop.exec();
   const double seconds = double(clock.nsecsElapsed()) / 1e9;
   tick();
+  stalls.Probe = double(probe->Longest()) / 1e6;
+  probe.reset();
   stalls.Gap = double(maxGap) / 1e6;
   stalls.Busy = double(maxBusy) / 1e6;
+  stalls.GapCpu = double(gapCpu) / 1e6;
+  stalls.GapWait = double(gapWait) / 1e6;
   rows = form.Model->CheckedRows();
   ok = rows > 0 && form.Model->Count(TVerifyStatus::Ok) == rows;
   return seconds;
@@ -166,7 +224,7 @@ void Compare(benchmark::State& state, const char* label, const std::function<QSt
   const int64_t repeat = EnvNumber("DIGREX_BENCH_VERIFY_REPEAT", 3);
   for (auto _ : state) {
     RunCli(listPath);  // brings everything into the page cache
-    double bestCli = 1e300, bestWindow = 1e300, worstGap = 0, worstBusy = 0;
+    double bestCli = 1e300, bestWindow = 1e300, worstGap = 0, worstBusy = 0, worstProbe = 0;
     bool allOk = true;
     int rows = 0;
     for (int64_t i = 0; i < repeat; ++i) {
@@ -180,10 +238,12 @@ void Compare(benchmark::State& state, const char* label, const std::function<QSt
       const double cpu2 = ProcessCpuSeconds();
       bestWindow = std::min(bestWindow, window);
       std::printf("verify-run: case=%s cli_seconds=%.3f cli_cpu=%.3f window_seconds=%.3f window_cpu=%.3f "
-                  "max_gap_ms=%.1f max_busy_ms=%.1f\n",
-                  label, cli, cpu1 - cpu0, window, cpu2 - cpu1, stalls.Gap, stalls.Busy);
+                  "max_gap_ms=%.1f (cpu %.1f, run queue %.1f) probe_gap_ms=%.1f max_busy_ms=%.1f\n",
+                  label, cli, cpu1 - cpu0, window, cpu2 - cpu1, stalls.Gap, stalls.GapCpu, stalls.GapWait,
+                  stalls.Probe, stalls.Busy);
       worstGap = std::max(worstGap, stalls.Gap);
       worstBusy = std::max(worstBusy, stalls.Busy);
+      worstProbe = std::max(worstProbe, stalls.Probe);
       allOk = allOk && ok;
     }
     state.SetIterationTime(bestWindow);
@@ -192,9 +252,10 @@ void Compare(benchmark::State& state, const char* label, const std::function<QSt
     state.counters["ratio"] = bestCli / bestWindow;
     state.counters["max_gap_ms"] = worstGap;
     state.counters["max_busy_ms"] = worstBusy;
+    state.counters["probe_gap_ms"] = worstProbe;
     std::printf("verify-bench: case=%s rows=%d all_ok=%d cli_seconds=%.3f window_seconds=%.3f ratio=%.3f "
-                "max_gap_ms=%.1f max_busy_ms=%.1f\n",
-                label, rows, int(allOk), bestCli, bestWindow, bestCli / bestWindow, worstGap, worstBusy);
+                "max_gap_ms=%.1f max_busy_ms=%.1f probe_gap_ms=%.1f\n",
+                label, rows, int(allOk), bestCli, bestWindow, bestCli / bestWindow, worstGap, worstBusy, worstProbe);
     std::fflush(stdout);
     if (!allOk) state.SkipWithError("the window did not find every file OK");
   }
