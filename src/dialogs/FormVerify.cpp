@@ -235,9 +235,10 @@ void TFormVerify::ShowProgress() {
   const double speed = double(p.BytesDone) / seconds;
   const int64_t left = speed > 0 ? int64_t(double(p.BytesTotal - std::min(p.BytesDone, p.BytesTotal)) / speed) : 0;
   if (p.Entries > 0)
-    Label_Progress->setText(RSFormat(rs::fverify_sprogress, {FormatFileSize(int64_t(p.BytesDone)),
-                                                             FormatFileSize(int64_t(p.BytesTotal)),
-                                                             FormatSpeed(speed), ClockText(left)}));
+    Label_Progress->setText(RSFormat(rs::fverify_sprogress, {LeftToRightIsolate(FormatFileSize(int64_t(p.BytesDone))),
+                                                             LeftToRightIsolate(FormatFileSize(int64_t(p.BytesTotal))),
+                                                             LeftToRightIsolate(FormatSpeed(speed)),
+                                                             LeftToRightIsolate(ClockText(left))}));
   if (!Finishing_ && !p.Current.isEmpty())
     Model->SetCurrent(p.CurrentLine, p.Current,
                       p.CurrentSize > 0 ? int(std::min<uint64_t>(p.CurrentDone * 100 / p.CurrentSize, 100)) : 0);

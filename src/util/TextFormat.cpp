@@ -80,3 +80,5 @@ QString FileAttributesText(uint32_t attributes) {
   for (const auto& l : Letters) text += (attributes & l.Bit) ? QChar(l.Letter) : QChar(u'-');
   return text;
 }
+
+QString LeftToRightIsolate(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }

@@ -24,3 +24,8 @@ QString FormatThousands(QChar separator, int64_t value);
 
 // Seven letters RHSVDAL, "-" for each clear bit.
 QString FileAttributesText(uint32_t attributes);
+
+// text set apart as a left-to-right run (Unicode LRI ... PDI): put into a sentence of a
+// right-to-left language, "10 MB" and "4:05" keep their order and stay where the
+// sentence places them, whatever digits and Latin letters stand around them.
+QString LeftToRightIsolate(const QString& text);

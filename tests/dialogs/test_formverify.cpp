@@ -113,6 +113,11 @@ class TestFormVerify : public QObject {
             model->index(1, TVerifyTableModel::ColumnStatus).data(Qt::ForegroundRole).value<QColor>());
     QCOMPARE(form.Label_Summary->text().section(QStringLiteral(" — "), 1),
              QStringLiteral("2 OK, 1 failed, 1 missing, 1 unreadable, 1 not understood"));
+    // Sizes, speed and time are set apart as left-to-right runs, so that "3 B of 9 B"
+    // keeps its order inside a right-to-left sentence.
+    const QString progress = form.Label_Progress->text();
+    QCOMPARE(progress.count(QChar(0x2066)), 4);
+    QCOMPARE(progress.count(QChar(0x2069)), 4);
 
 #if defined(__SANITIZE_THREAD__)
     // QProcess starts children with a vfork-like clone, after which ThreadSanitizer takes
