@@ -29,9 +29,10 @@ int64_t ReadFully(int handle, uint8_t* buffer, uint32_t count, int64_t offset = 
 
 class TSplitRead {
  public:
-  // Smallest piece worth a thread of its own (measured: below about 4 MiB a
-  // CRC32 gains little over the thread's start).
-  static constexpr uint64_t MinPieceBytes = uint64_t(4) << 20;
+  // Smallest piece worth a thread of its own: starting one costs tens of
+  // microseconds, and a page-cached CRC32 of 1 MiB in two pieces still took
+  // 0.6 of the time of one thread.
+  static constexpr uint64_t MinPieceBytes = uint64_t(512) << 10;
   // Pieces per thread, so that a thread slowed by other work takes fewer.
   static constexpr uint64_t PiecesPerThread = 4;
 

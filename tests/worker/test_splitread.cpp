@@ -54,7 +54,8 @@ TEST_F(SplitReadTest, DigestsAndProgressAreThoseOfOneThread) {
       {2 * Chunk + 1, Ed2k | Crc},
       {3 * Chunk, Ed2k | Crc},
       {3 * Chunk + 12345, Ed2k},
-      {(int64_t(8) << 20) + 1, Crc},  // the smallest piece
+      {(int64_t(1) << 20) + 3, Crc},    // about the smallest file read in pieces
+      {(int64_t(8) << 20) + 1, Crc},    // a last piece of one byte
       {(int64_t(27) << 20) + 77, Crc},  // pieces of odd sizes
   };
   for (const auto& c : cases) {
