@@ -1,9 +1,13 @@
 #include "util/FileProperties.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -111,4 +115,37 @@ bool GetFileProperties(const QString& path, TFileProperties& info) {
   if (entry.HasBirth) info.Created = FileTimeToLocalDateTime(entry.BirthSec, entry.BirthNsec);
   info.Valid = true;
   return true;
+}
+
+bool OnRotationalDisk(int handle) {
+  struct stat info {};
+  if (::fstat(handle, &info) != 0 || major(info.st_dev) == 0) return false;
+  const QString device = QStringLiteral("/sys/dev/block/%1:%2/").arg(major(info.st_dev)).arg(minor(info.st_dev));
+  for (const char* flag : {"queue/rotational", "../queue/rotational"}) {
+    QFile file(device + QLatin1String(flag));
+    if (file.open(QIODevice::ReadOnly)) return file.read(1) == "1";
+  }
+  return false;
+}
+
+bool FileSeemsCached(int handle, uint64_t size) {
+  const uint64_t page = uint64_t(sysconf(_SC_PAGESIZE));
+  if (size == 0 || size > uint64_t(SIZE_MAX)) return false;
+  void* map = ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, handle, 0);
+  if (map == MAP_FAILED) return false;
+  // 64 runs of 16 pages each, from the start to the end: a few microseconds
+  // whatever the size, where a look at every page of a large file takes milliseconds.
+  constexpr uint64_t Runs = 64, RunPages = 16;
+  const uint64_t pages = (size + page - 1) / page;
+  unsigned char resident[RunPages];
+  bool cached = true;
+  for (uint64_t run = 0; run < Runs && cached; ++run) {
+    const uint64_t first = pages <= RunPages ? 0 : (pages - RunPages) * run / (Runs - 1);
+    const uint64_t count = std::min(RunPages, pages - first);
+    if (::mincore(static_cast<char*>(map) + first * page, size_t(count * page), resident) != 0) cached = false;
+    for (uint64_t i = 0; i < count && cached; ++i) cached = (resident[i] & 1) != 0;
+    if (pages <= RunPages) break;
+  }
+  ::munmap(map, size_t(size));
+  return cached;
 }

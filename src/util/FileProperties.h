@@ -33,3 +33,15 @@ struct TFileProperties {
 // times and bits plus L; a link whose target is missing is still found, with size 0 and
 // the link's own times. Folders report size 0. Created is 0 where the file system keeps no birth time.
 bool GetFileProperties(const QString& path, TFileProperties& info);
+
+// Whether the open file lives on a block device that says it spins
+// (/sys/dev/block/MAJOR:MINOR/queue/rotational, or its parent's for a partition).
+// False for file systems with no such device (tmpfs, network and FUSE file
+// systems, btrfs' own device numbers) and wherever the system does not say.
+// Some virtual disks (virtio) say they spin whatever is behind them.
+bool OnRotationalDisk(int handle);
+
+// Whether the first size bytes of the open file seem to be in the page cache: a
+// sample of pages spread over them all are (mincore). False wherever the system
+// cannot say.
+bool FileSeemsCached(int handle, uint64_t size);

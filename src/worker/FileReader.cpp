@@ -11,6 +11,7 @@
 
 #include "util/Exception.h"
 #include "util/PathCodec.h"
+#include "util/FileProperties.h"
 #include "worker/SplitRead.h"
 
 TReadResult TReadResult::Failure(TReadOutcome outcome, int error) {
@@ -140,7 +141,9 @@ TReadResult TFileReader::ReadBlocks(THashTypes types, uint64_t& done) {
   const bool sized = Regular_ && Size_ > 0;
   const uint64_t expected = Regular_ ? Size_ : UINT64_MAX;
   Lanes_.Init(types, expected);
-  const uint64_t pieceSize = sized && Split_ ? Split_->PieceSize(List_, types, Size_) : 0;
+  uint64_t pieceSize = sized && Split_ ? Split_->PieceSize(List_, types, Size_) : 0;
+  if (pieceSize > 0 && !SplitOnSpinningDisks && OnRotationalDisk(Handle_) && !FileSeemsCached(Handle_, End_))
+    pieceSize = 0;
   if (pieceSize > 0) return ReadPieces(types, pieceSize, done);
   const uint32_t capacity = sized ? static_cast<uint32_t>(std::min<uint64_t>(BlockSize(), Size_)) : BlockSize();
   if (!(TakeBuffers ? TakeBuffers(capacity, expected) : Reserve(capacity, expected)))

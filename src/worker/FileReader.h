@@ -27,7 +27,10 @@
 //  - A large regular file whose every digest can be split within the file
 //    (CRC32, ED2K) is read in pieces on the lane threads at once, with pread,
 //    and the pieces' digests joined in order (see TSplitRead); the digests are
-//    those of one sequential read, and so is every rule above.
+//    those of one sequential read, and so is every rule above. Not when the
+//    file must come from a disk that spins (OnRotationalDisk and not
+//    FileSeemsCached), whose head would seek between the places read at once,
+//    unless SplitOnSpinningDisks.
 // The hooks run on the calling thread: StopRequested before each block (and
 // before the digests are finished), OnBlock after each block. A file read in
 // pieces polls StopRequested while the other threads finish too, and OnBlock
@@ -114,6 +117,8 @@ class TFileReader {
   // Takes the block buffers for blocks of blockSize of a file of size bytes
   // (0: unknown). Unset: Reserve. False ends the read with OutOfMemory.
   std::function<bool(uint32_t blockSize, uint64_t size)> TakeBuffers;
+  // Reads files in pieces on a disk that says it spins as well.
+  bool SplitOnSpinningDisks = false;
 
  private:
   TReadResult OpenHandle(const QString& path, bool regularOnly);

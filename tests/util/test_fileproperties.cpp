@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <string>
 #include <unistd.h>
 
 #include "util/FileProperties.h"
@@ -115,3 +118,40 @@ TEST_F(FilePropertiesTest, LinkReportsTheTargetsTimes) {
   EXPECT_EQ(DateTimeToQDateTime(info.Modified), past);
 }
 }  // namespace
+
+// Files with no block device behind them never count as on a spinning disk.
+TEST(RotationalDiskTest, FalseWithoutABlockDevice) {
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  EXPECT_FALSE(OnRotationalDisk(pipeEnds[0]));
+  ::close(pipeEnds[0]);
+  ::close(pipeEnds[1]);
+  EXPECT_FALSE(OnRotationalDisk(-1));
+
+  const int memory = ::open("/dev/shm", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (memory >= 0) {
+    EXPECT_FALSE(OnRotationalDisk(memory));
+    ::close(memory);
+  }
+}
+
+// A file just written is in the page cache; once the system drops its pages it is not
+// (a file system in memory keeps them whatever is asked).
+TEST(FileCachedTest, FollowsThePageCache) {
+  QTemporaryDir dir;
+  const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("f")));
+  const int handle = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(handle, 0);
+  EXPECT_FALSE(FileSeemsCached(handle, 0));
+  const std::string block(1 << 20, 'x');
+  for (int i = 0; i < 8; ++i) ASSERT_EQ(::write(handle, block.data(), block.size()), ssize_t(block.size()));
+  ASSERT_EQ(::fsync(handle), 0);
+  EXPECT_TRUE(FileSeemsCached(handle, 8 << 20));
+  struct statfs fs {};
+  ASSERT_EQ(::fstatfs(handle, &fs), 0);
+  if (fs.f_type != TMPFS_MAGIC) {
+    ASSERT_EQ(::posix_fadvise(handle, 0, 0, POSIX_FADV_DONTNEED), 0);
+    EXPECT_FALSE(FileSeemsCached(handle, 8 << 20));
+  }
+  ::close(handle);
+}

@@ -26,6 +26,9 @@ constexpr THashTypes Ed2k = HashTypeBit(htED2K);
 
 class SplitReadTest : public ::testing::Test {
  protected:
+  // The scratch folder may be on a disk that says it spins, where files are read whole.
+  SplitReadTest() { Split.SplitOnSpinningDisks = true; }
+
   // Writes the first size bytes of Data; fails the test unless the file would be read in pieces.
   QString Write(int64_t size, THashTypes types) {
     EXPECT_GT(TSplitRead(2, HashBlockSize).PieceSize(Split.Lanes().List(), types, uint64_t(size)), 0u);
