@@ -67,7 +67,10 @@ BENCHMARK(LargeFile)
     ->ArgNames({"threads", "types"})
     ->Args({2, HashTypeBit(htSHA256)})
     ->Args({2, RHashTypes})
-    ->ArgsProduct({{1, 2}, {HashTypeBit(htCRC32), HashTypeBit(htED2K), HashTypeBit(htCRC32) | HashTypeBit(htED2K)}})
+    ->ArgsProduct({{1, 2},
+                   {HashTypeBit(htCRC32), HashTypeBit(htED2K), HashTypeBit(htCRC32) | HashTypeBit(htED2K),
+                    HashTypeBit(htMD4), HashTypeBit(htMD5), HashTypeBit(htSHA1), HashTypeBit(htSHA256),
+                    HashTypeBit(htSHA512), HashTypeBit(htRipeMD160)}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

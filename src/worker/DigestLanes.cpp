@@ -137,7 +137,7 @@ void TDigestLanes::ThrowFailure(std::unique_lock<TAdaptiveMutex>& lock) {
   std::rethrow_exception(failure);
 }
 
-void TDigestLanes::Init(THashTypes types, uint64_t expectedBytes) {
+void TDigestLanes::Init(THashTypes types, uint64_t expectedBytes, const std::function<bool()>& fromMemory) {
   Abandon();
   List_.Init(types);
   Serial_ = false;
@@ -151,6 +151,7 @@ void TDigestLanes::Init(THashTypes types, uint64_t expectedBytes) {
   if (!Serial_) {
     Plan_ = PlanLanes(types, static_cast<unsigned>(Lanes_.size()));
     Serial_ = oneBlock && Plan_.size() <= 1;
+    if (!Serial_ && Plan_.size() == 1 && Cost(types, CachedSerialRate) <= 1.0 && fromMemory) Serial_ = fromMemory();
   }
   if (Serial_) Plan_.clear();
   std::lock_guard guard(Mutex_);

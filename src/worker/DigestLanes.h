@@ -49,6 +49,14 @@ class TDigestLanes {
   static double Cost(THashTypes types, double bytes);
   // Below this single-core cost a one-block digest is not worth handing over.
   static constexpr double SerialCostLimit = 100e-6;
+  // A lone lane whose digests run at least this fast on one core (bytes per
+  // second) stays on the caller's thread when the bytes come from memory: the
+  // block just read is still in that core's cache, while another core would
+  // fetch it again, which costs more than overlapping reading and digesting
+  // saves. Page-cached 256 MiB took 190 ms on one thread and 254 ms with a lane
+  // for SHA-1, 200 and 272 ms for SHA-256; MD4 and SHA-512 were even, and MD5
+  // gained from the lane (468 and 433 ms).
+  static constexpr double CachedSerialRate = 1500e6;
   // The types of each lane for a digest of the given types over at most laneCount lanes.
   static std::vector<THashTypes> PlanLanes(THashTypes types, unsigned laneCount);
 
@@ -73,8 +81,10 @@ class TDigestLanes {
   // Starts a digest of the given types; a digest still in progress is abandoned.
   // expectedBytes, when known, lets a digest too small to gain from the lanes
   // (one block, cheap enough that handing it over would cost more than it
-  // saves) run on the caller's thread instead.
-  void Init(THashTypes types, uint64_t expectedBytes = UINT64_MAX);
+  // saves) run on the caller's thread instead. fromMemory, asked only when it
+  // decides, tells whether the bytes come from memory (the page cache): a lone
+  // lane of fast digests then runs on the caller's thread too (CachedSerialRate).
+  void Init(THashTypes types, uint64_t expectedBytes = UINT64_MAX, const std::function<bool()>& fromMemory = {});
   // Takes the block buffers: as many as the ring uses, no more than totalBytes
   // needs, or keeps those already held when they are enough. False when the
   // memory cannot be had; nothing is kept then.

@@ -140,7 +140,7 @@ TReadResult TFileReader::ReadBlocks(THashTypes types, uint64_t& done) {
   // anything else to its end.
   const bool sized = Regular_ && Size_ > 0;
   const uint64_t expected = Regular_ ? Size_ : UINT64_MAX;
-  Lanes_.Init(types, expected);
+  Lanes_.Init(types, expected, [this, sized] { return sized && FileSeemsCached(Handle_, End_); });
   uint64_t pieceSize = sized && Split_ ? Split_->PieceSize(List_, types, Size_) : 0;
   if (pieceSize > 0 && !SplitOnSpinningDisks && OnRotationalDisk(Handle_) && !FileSeemsCached(Handle_, End_))
     pieceSize = 0;

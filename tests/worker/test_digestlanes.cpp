@@ -155,6 +155,28 @@ TEST_P(DigestLanesThreads, OnlyDigestsThatGainAreHandedToTheLanes) {
     EXPECT_EQ(lanes.InLanes(), c.InLanes && GetParam() > 1);
     EXPECT_EQ(lanes.Plan().empty(), !lanes.InLanes());
   }
+
+  // Bytes from memory: a lone lane of fast digests stays on the caller's thread,
+  // whose cache holds the block; slower or several lanes still gain from the lanes.
+  const struct {
+    THashTypes Types;
+    bool InLanes;
+  } fromMemory[] = {
+      {HashTypeBit(htSHA1), false},
+      {HashTypeBit(htSHA256), false},
+      {HashTypeBit(htMD5), true},
+      {HashTypeBit(htSHA1) | HashTypeBit(htSHA256), true},  // two lanes
+      {nine, true},
+  };
+  for (const auto& c : fromMemory) {
+    SCOPED_TRACE(testing::Message() << "from memory " << std::hex << c.Types);
+    int asked = 0;
+    lanes.Init(c.Types, 64 * Block, [&asked] { return ++asked > 0; });
+    EXPECT_EQ(lanes.InLanes(), c.InLanes && GetParam() > 1);
+    lanes.Init(c.Types, 64 * Block, [] { return false; });
+    EXPECT_EQ(lanes.InLanes(), GetParam() > 1);
+    EXPECT_LE(asked, 1);
+  }
 }
 
 TEST_P(DigestLanesThreads, ReaderStaysCloseToSlowDigests) {
