@@ -14,7 +14,8 @@
 // sleeps 10 ms at a time and its longest sleep is the probe gap: on a virtual
 // machine the host now and then leaves a sleeping guest thread unwoken for tens
 // of milliseconds (a plain program here saw 10 ms sleeps take 73 ms), which no
-// window can do better than. A line "verify-bench: ..." per case carries
+// window can do better than; "beyond_probe_ms" is the most a run's longest gap
+// exceeded its own probe gap. A line "verify-bench: ..." per case carries
 // the same figures for bench/verify_vs_cli.sh.
 // Environment: DIGREX_BENCH_VERIFY_FILES (default 20000), DIGREX_BENCH_VERIFY_MB
 // (default 4096), DIGREX_BENCH_VERIFY_REPEAT (default 3), DIGREX_BENCH_DIR (default
@@ -224,7 +225,7 @@ void Compare(benchmark::State& state, const char* label, const std::function<QSt
   const int64_t repeat = EnvNumber("DIGREX_BENCH_VERIFY_REPEAT", 3);
   for (auto _ : state) {
     RunCli(listPath);  // brings everything into the page cache
-    double bestCli = 1e300, bestWindow = 1e300, worstGap = 0, worstBusy = 0, worstProbe = 0;
+    double bestCli = 1e300, bestWindow = 1e300, worstGap = 0, worstBusy = 0, worstProbe = 0, worstBeyond = 0;
     bool allOk = true;
     int rows = 0;
     for (int64_t i = 0; i < repeat; ++i) {
@@ -244,6 +245,8 @@ void Compare(benchmark::State& state, const char* label, const std::function<QSt
       worstGap = std::max(worstGap, stalls.Gap);
       worstBusy = std::max(worstBusy, stalls.Busy);
       worstProbe = std::max(worstProbe, stalls.Probe);
+      // How much longer the window's longest gap was than the bare thread's in the same run.
+      worstBeyond = std::max(worstBeyond, stalls.Gap - stalls.Probe);
       allOk = allOk && ok;
     }
     state.SetIterationTime(bestWindow);
@@ -253,9 +256,11 @@ void Compare(benchmark::State& state, const char* label, const std::function<QSt
     state.counters["max_gap_ms"] = worstGap;
     state.counters["max_busy_ms"] = worstBusy;
     state.counters["probe_gap_ms"] = worstProbe;
+    state.counters["beyond_probe_ms"] = worstBeyond;
     std::printf("verify-bench: case=%s rows=%d all_ok=%d cli_seconds=%.3f window_seconds=%.3f ratio=%.3f "
-                "max_gap_ms=%.1f max_busy_ms=%.1f probe_gap_ms=%.1f\n",
-                label, rows, int(allOk), bestCli, bestWindow, bestCli / bestWindow, worstGap, worstBusy, worstProbe);
+                "max_gap_ms=%.1f max_busy_ms=%.1f probe_gap_ms=%.1f beyond_probe_ms=%.1f\n",
+                label, rows, int(allOk), bestCli, bestWindow, bestCli / bestWindow, worstGap, worstBusy, worstProbe,
+                worstBeyond);
     std::fflush(stdout);
     if (!allOk) state.SkipWithError("the window did not find every file OK");
   }

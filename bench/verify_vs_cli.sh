@@ -13,7 +13,8 @@
 # longer than it was spent waiting for a processor, on a machine busy with other work.
 # "probe ms" is the longest 10 ms sleep of a bare thread of the same process meanwhile: a
 # virtual machine's host leaves sleeping threads unwoken now and then, and a gap no longer
-# than that (give or take one tick) is the machine's, which the verdict says ("machine").
+# than the probe's of the same run (give or take one tick) is the machine's, which the
+# verdict says ("machine"); "beyond ms" is the most a run's gap exceeded its probe's.
 # Each time is the best of REPEAT runs (default 3). The window runs under Xvfb when
 # xvfb-run is installed, else on Qt's offscreen platform. Exits 1 when a target is missed.
 #
@@ -42,16 +43,16 @@ fi
 echo "$out" | grep -q '^verify-bench: case=large' || { echo "$out"; exit 2; }
 echo "$out" | grep '^verify-bench:' | awk '
   function field(name,   i) { for (i = 2; i <= NF; ++i) if (index($i, name "=") == 1) return substr($i, length(name) + 2); return "" }
-  BEGIN { bad = 0; printf "%-6s %7s %10s %10s %7s %8s %11s %8s %8s\n", "case", "rows", "cli s", "window s", "ratio", "target", "max gap ms", "busy ms", "probe ms" }
+  BEGIN { bad = 0; printf "%-6s %7s %10s %10s %7s %8s %11s %8s %8s %9s\n", "case", "rows", "cli s", "window s", "ratio", "target", "max gap ms", "busy ms", "probe ms", "beyond ms" }
   {
     c = field("case"); ratio = field("ratio") + 0; gap = field("max_gap_ms") + 0
     target = (c == "small") ? 0.5 : 0.9
-    probe = field("probe_gap_ms") + 0
-    machine = (gap >= 50 && gap <= probe + 10)
+    probe = field("probe_gap_ms") + 0; beyond = field("beyond_probe_ms") + 0
+    machine = (gap >= 50 && beyond <= 10)
     miss = (ratio < target || (gap >= 50 && !machine) || field("all_ok") != "1")
     bad = bad || miss
-    printf "%-6s %7s %10s %10s %7.2f %8s %11.1f %8.1f %8.1f %s\n", c, field("rows"), field("cli_seconds"),
-           field("window_seconds"), ratio, ">= " target, gap, field("max_busy_ms"), probe,
+    printf "%-6s %7s %10s %10s %7.2f %8s %11.1f %8.1f %8.1f %9.1f %s\n", c, field("rows"), field("cli_seconds"),
+           field("window_seconds"), ratio, ">= " target, gap, field("max_busy_ms"), probe, beyond,
            (miss ? "MISSED" : machine ? "met (gap: machine)" : "met")
   }
   END { exit bad }'
