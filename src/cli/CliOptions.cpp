@@ -54,7 +54,7 @@ void SetCase(TCliOptions& o, bool upper) {
   o.UpperCase = upper;
 }
 
-struct TOptionSpec {
+struct TOptionRule {
   char Short;  // 0: none
   const char* Long;
   bool TakesValue;
@@ -62,7 +62,7 @@ struct TOptionSpec {
 };
 
 // clang-format off
-const TOptionSpec OptionSpecs[] = {
+const TOptionRule OptionRules[] = {
     {'a', "algorithms", true, [](TCliOptions& o, const QString& v) { o.Algorithms |= ParseAlgorithmList(v); }},
     {0, "format", true, [](TCliOptions& o, const QString& v) { o.Format = ParseFormat(v); }},
     {0, "tag", false, [](TCliOptions& o, const QString&) { o.Format = TLineFormat::Tag; }},
@@ -85,15 +85,15 @@ const TOptionSpec OptionSpecs[] = {
 };
 // clang-format on
 
-const TOptionSpec* FindShort(QChar c) {
-  for (const TOptionSpec& spec : OptionSpecs)
-    if (spec.Short != 0 && c == QLatin1Char(spec.Short)) return &spec;
+const TOptionRule* FindShort(QChar c) {
+  for (const TOptionRule& option : OptionRules)
+    if (option.Short != 0 && c == QLatin1Char(option.Short)) return &option;
   return nullptr;
 }
 
-const TOptionSpec* FindLong(const QString& name) {
-  for (const TOptionSpec& spec : OptionSpecs)
-    if (name == QLatin1String(spec.Long)) return &spec;
+const TOptionRule* FindLong(const QString& name) {
+  for (const TOptionRule& option : OptionRules)
+    if (name == QLatin1String(option.Long)) return &option;
   return nullptr;
 }
 
@@ -133,24 +133,24 @@ TCliOptions ParseCliOptions(const QStringList& args) {
       // "--name=value" carries its value; otherwise it is the next argument.
       const qsizetype eq = arg.indexOf(u'=');
       const QString name = eq > 0 ? arg.left(eq) : arg;
-      const TOptionSpec* spec = FindLong(name.mid(2));
-      if (!spec) throw ECliUsageError(QStringLiteral("unknown option '%1'").arg(arg));
-      if (!spec->TakesValue && eq > 0) throw ECliUsageError(QStringLiteral("option '%1' takes no value").arg(name));
-      spec->Apply(o, spec->TakesValue ? value(name, eq > 0 ? eq + 1 : -1) : QString());
-      textGiven |= spec->Short == 't';
+      const TOptionRule* option = FindLong(name.mid(2));
+      if (!option) throw ECliUsageError(QStringLiteral("unknown option '%1'").arg(arg));
+      if (!option->TakesValue && eq > 0) throw ECliUsageError(QStringLiteral("option '%1' takes no value").arg(name));
+      option->Apply(o, option->TakesValue ? value(name, eq > 0 ? eq + 1 : -1) : QString());
+      textGiven |= option->Short == 't';
       continue;
     }
     // Short options may be bundled ("-cw"); one that takes a value ends the bundle
     // and takes the rest of it ("-asha1") or else the next argument.
     for (qsizetype k = 1; k < arg.size(); ++k) {
-      const TOptionSpec* spec = FindShort(arg[k]);
-      if (!spec) throw ECliUsageError(QStringLiteral("unknown option '-%1'").arg(arg[k]));
-      if (spec->TakesValue) {
-        spec->Apply(o, value(QStringLiteral("-") + arg[k], k + 1 < arg.size() ? k + 1 : -1));
+      const TOptionRule* option = FindShort(arg[k]);
+      if (!option) throw ECliUsageError(QStringLiteral("unknown option '-%1'").arg(arg[k]));
+      if (option->TakesValue) {
+        option->Apply(o, value(QStringLiteral("-") + arg[k], k + 1 < arg.size() ? k + 1 : -1));
         break;
       }
-      spec->Apply(o, QString());
-      textGiven |= spec->Short == 't';
+      option->Apply(o, QString());
+      textGiven |= option->Short == 't';
     }
   }
   if (o.Help || o.Version) return o;
