@@ -29,8 +29,9 @@ class TDigrex {
   // joined in order into the one that saw what comes before it. nullptr:
   // this type is digested in one piece only.
   virtual std::unique_ptr<TDigrex> NewPart() const { return nullptr; }
-  // Parts begin at multiples of this many bytes from the start of the input.
-  virtual uint64_t PartAlignment() const { return 1; }
+  // Parts begin at multiples of this many bytes from the start of the input;
+  // 0 for a type digested in one piece only (NewPart gives nullptr).
+  virtual uint64_t PartAlignment() const { return 0; }
   // Appends a part that digested the partBytes right after everything this
   // digester has seen; parts are joined in the input's order, before Final.
   virtual void JoinPart(TDigrex& part, uint64_t partBytes);

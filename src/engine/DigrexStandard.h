@@ -16,6 +16,7 @@ class TDigrexCRC32 final : public TDigrex {
   void Update(const void* data, uint32_t count) override;
   // The CRCs of consecutive stretches join in a few steps (zlib's crc32_combine).
   std::unique_ptr<TDigrex> NewPart() const override { return NewPartOf<TDigrexCRC32>(); }
+  uint64_t PartAlignment() const override { return 1; }
   void JoinPart(TDigrex& part, uint64_t partBytes) override;
 
  private:

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "util/Exception.h"
 #include "util/PathCodec.h"
@@ -140,10 +141,15 @@ TReadResult TFileReader::ReadBlocks(THashTypes types, uint64_t& done) {
   // anything else to its end.
   const bool sized = Regular_ && Size_ > 0;
   const uint64_t expected = Regular_ ? Size_ : UINT64_MAX;
-  Lanes_.Init(types, expected, [this, sized] { return sized && FileSeemsCached(Handle_, End_); });
+  // The lanes and the pieces may both ask; the pages are sampled once.
+  std::optional<bool> cached;
+  const auto fromMemory = [&] {
+    if (!cached) cached = sized && FileSeemsCached(Handle_, End_);
+    return *cached;
+  };
+  Lanes_.Init(types, expected, fromMemory);
   uint64_t pieceSize = sized && Split_ ? Split_->PieceSize(List_, types, Size_) : 0;
-  if (pieceSize > 0 && !SplitOnSpinningDisks && OnRotationalDisk(Handle_) && !FileSeemsCached(Handle_, End_))
-    pieceSize = 0;
+  if (pieceSize > 0 && !SplitOnSpinningDisks && OnRotationalDisk(Handle_) && !fromMemory()) pieceSize = 0;
   if (pieceSize > 0) return ReadPieces(types, pieceSize, done);
   const uint32_t capacity = sized ? static_cast<uint32_t>(std::min<uint64_t>(BlockSize(), Size_)) : BlockSize();
   if (!(TakeBuffers ? TakeBuffers(capacity, expected) : Reserve(capacity, expected)))

@@ -52,9 +52,9 @@ uint64_t TSplitRead::PieceSize(const TDigrexList& list, THashTypes types, uint64
   // Whole pages, so that no two threads read into the same page of the cache.
   uint64_t alignment = 4096;
   for (THashType type : HashTypesIn(types)) {
-    const TDigrex& digester = *list.Digester(type);
-    if (!digester.NewPart()) return 0;
-    alignment = std::lcm(alignment, digester.PartAlignment());
+    const uint64_t partAlignment = list.Digester(type)->PartAlignment();
+    if (partAlignment == 0) return 0;
+    alignment = std::lcm(alignment, partAlignment);
   }
   const uint64_t wanted = std::max(size / (Threads_ * PiecesPerThread), MinPieceBytes);
   const uint64_t piece = (wanted + alignment - 1) / alignment * alignment;

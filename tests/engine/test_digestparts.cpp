@@ -40,7 +40,9 @@ TEST(DigestParts, JoinedPartsGiveTheDigestOfOnePass) {
   int splittable = 0;
   for (THashType type : EveryHashType()) {
     const std::unique_ptr<TDigrex> whole = TDigrex::CreateByType(type);
-    if (!whole->NewPart()) continue;
+    // A type without an alignment makes no parts, and one with an alignment makes them.
+    ASSERT_EQ(whole->NewPart() != nullptr, whole->PartAlignment() != 0) << HashTypeToName(type).toStdString();
+    if (whole->PartAlignment() == 0) continue;
     ++splittable;
     ASSERT_EQ(Chunk % int64_t(whole->PartAlignment()), 0) << HashTypeToName(type).toStdString();
     for (const std::vector<int64_t>& lengths : splits) {
