@@ -21,7 +21,6 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -30,14 +29,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/Application.h"
 #include "dialogs/FormLogViewer.h"
 #include "app/FormMain.h"
-#include "widgets/Icons.h"
 #include "app/StatusBar.h"
 #include "settings/Settings.h"
 #include "util/FolderWalk.h"
 #include "worker/DigrexThread.h"
+#include "WindowBenchmarks.h"
 #include "worker/FileQueue.h"
 
 namespace {
@@ -129,30 +127,19 @@ struct TWindow {
 // Runs the event loop from start() until done(); returns the longest gap between two
 // ticks of a 10 ms timer meanwhile.
 double RunUntil(const std::function<bool()>& done, double& seconds, const std::function<void()>& start) {
-  QElapsedTimer clock;
-  qint64 last = 0;
-  qint64 maxGap = 0;
-  QTimer ticker;
-  ticker.setTimerType(Qt::PreciseTimer);
-  ticker.setInterval(10);
-  QObject::connect(&ticker, &QTimer::timeout, [&] {
-    const qint64 now = clock.nsecsElapsed();
-    maxGap = qMax(maxGap, now - last);
-    last = now;
-  });
+  TTickGaps gaps;
   QEventLoop loop;
   QTimer check;
   check.setInterval(5);
   QObject::connect(&check, &QTimer::timeout, [&] {
     if (done()) loop.quit();
   });
-  clock.start();
-  ticker.start();
+  gaps.Start();
   check.start();
   start();
   loop.exec();
-  seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-  return static_cast<double>(maxGap) / 1e6;
+  seconds = gaps.Seconds();
+  return gaps.Gap();
 }
 
 // Runs the event loop until the window has logged `files` files and says "Finished"
@@ -302,16 +289,4 @@ BENCHMARK(FolderSmallFiles)->Name("Folder/SmallFiles")->Iterations(1)->UseManual
 BENCHMARK(WalkHugeFolder)->Name("Walk/HugeFolder")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FolderWorkerOnly)->Name("Folder/WorkerOnly")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  PrepareEventDispatcher();  // as the program does
-  QApplication app(argc, argv);
-  SetupIconTheme();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv); }

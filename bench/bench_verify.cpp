@@ -25,25 +25,19 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <functional>
-#include <optional>
-#include <thread>
 
 #include "cli/DigrexSum.h"
 #include "dialogs/FormVerify.h"
 #include "dialogs/VerifyTableModel.h"
-#include "widgets/Icons.h"
+#include "WindowBenchmarks.h"
 
 namespace {
 
@@ -116,13 +110,6 @@ double ProcessCpuSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// CPU time of the calling thread, in ns.
-qint64 ThreadCpuNanoseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 struct TStalls {
   double Gap = 0;   // longest time between two ticks of the timer, ms
   double Busy = 0;  // most CPU time the window's thread spent between two ticks, ms:
@@ -132,83 +119,26 @@ struct TStalls {
   double Probe = 0;    // longest 10 ms sleep of a bare thread meanwhile, ms
 };
 
-// The calling thread's time spent runnable but waiting for a processor, in ns
-// (/proc/thread-self/schedstat; 0 where the system does not say).
-qint64 RunQueueWaitNanoseconds() {
-  QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
-  if (!stat.open(QIODevice::ReadOnly)) return 0;
-  const QList<QByteArray> fields = stat.readLine().simplified().split(' ');
-  return fields.size() >= 2 ? fields[1].toLongLong() : 0;
-}
-
-// A thread that only sleeps 10 ms at a time, for as long as it lives; Longest()
-// is its longest sleep, in ns: what the machine alone makes of a 10 ms wait.
-class TSleepProbe {
- public:
-  TSleepProbe() : Thread_([this] { Run(); }) {}
-  ~TSleepProbe() {
-    Stop_ = true;
-    Thread_.join();
-  }
-  qint64 Longest() const { return Longest_; }
-
- private:
-  void Run() {
-    QElapsedTimer clock;
-    while (!Stop_) {
-      clock.start();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      Longest_ = std::max<qint64>(Longest_, clock.nsecsElapsed());
-    }
-  }
-  std::atomic<bool> Stop_{false};
-  std::atomic<qint64> Longest_{0};
-  std::thread Thread_;
-};
-
 // The window from Verify() until VerifyFinished. ok tells whether every listed file
 // came out OK.
 double RunWindow(const QString& listPath, TStalls& stalls, bool& ok, int& rows) {
   TFormVerify form;
   form.show();
   QCoreApplication::processEvents();
-  QElapsedTimer clock;
-  qint64 last = 0, lastCpu = ThreadCpuNanoseconds(), lastWait = RunQueueWaitNanoseconds();
-  qint64 maxGap = 0, maxBusy = 0, gapCpu = 0, gapWait = 0;
-  const auto tick = [&] {
-    const qint64 now = clock.nsecsElapsed();
-    const qint64 cpu = ThreadCpuNanoseconds();
-    const qint64 wait = RunQueueWaitNanoseconds();
-    if (now - last > maxGap) {
-      maxGap = now - last;
-      gapCpu = cpu - lastCpu;
-      gapWait = wait - lastWait;
-    }
-    maxBusy = std::max(maxBusy, cpu - lastCpu);
-    last = now;
-    lastCpu = cpu;
-    lastWait = wait;
-  };
-  std::optional<TSleepProbe> probe;
-  probe.emplace();
-  QTimer ticker;
-  ticker.setTimerType(Qt::PreciseTimer);
-  ticker.setInterval(10);
-  QObject::connect(&ticker, &QTimer::timeout, tick);
+  const TSleepProbe probe;
+  TTickGaps gaps;
   QEventLoop loop;
   QObject::connect(&form, &TFormVerify::VerifyFinished, &loop, &QEventLoop::quit);
-  clock.start();
-  ticker.start();
+  gaps.Start();
   form.Verify(listPath);
   loop.exec();
-  const double seconds = double(clock.nsecsElapsed()) / 1e9;
-  tick();
-  stalls.Probe = double(probe->Longest()) / 1e6;
-  probe.reset();
-  stalls.Gap = double(maxGap) / 1e6;
-  stalls.Busy = double(maxBusy) / 1e6;
-  stalls.GapCpu = double(gapCpu) / 1e6;
-  stalls.GapWait = double(gapWait) / 1e6;
+  const double seconds = gaps.Seconds();
+  gaps.Tick();
+  stalls.Probe = probe.Longest();
+  stalls.Gap = gaps.Gap();
+  stalls.Busy = gaps.Busy();
+  stalls.GapCpu = gaps.GapCpu();
+  stalls.GapWait = gaps.GapWait();
   rows = form.Model->CheckedRows();
   ok = rows > 0 && form.Model->Count(TVerifyStatus::Ok) == rows;
   return seconds;
@@ -275,17 +205,4 @@ void VerifyLargeFile(benchmark::State& state) { Compare(state, "large", MakeLarg
 BENCHMARK(VerifySmallFiles)->Name("Verify/SmallFiles")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(VerifyLargeFile)->Name("Verify/LargeFile")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  // The program's dispatcher where no GTK theme asks for GLib (app/Application.h).
-  if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
-  QApplication app(argc, argv);
-  SetupIconTheme();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv); }

@@ -24,14 +24,8 @@ big_mib="${BIG_MIB:-4096}"
 small_files="${SMALL_FILES:-20000}"
 walk_files="${WALK_FILES:-100000}"
 
-bench_app="${1:-${BENCH_APP:-}}"
-if [ -z "$bench_app" ]; then
-  bench_app="$root/build-bench/bench_app"
-  if [ ! -x "$bench_app" ]; then
-    cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDIGREX_TESTS=OFF >/dev/null
-    cmake --build "$root/build-bench" --target bench_app >/dev/null
-  fi
-fi
+. "$root/bench/bench_program.sh"
+bench_app="$(bench_program bench_app "${1:-${BENCH_APP:-}}")"
 command -v rhash >/dev/null || { echo "rhash is needed (Debian package rhash)" >&2; exit 2; }
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/digrex-gui-bench.XXXXXX")"

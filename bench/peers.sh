@@ -41,16 +41,8 @@ if [ "$nice" != 0 ] && [ -z "${PEERS_OWN_SESSION:-}" ] && command -v setsid >/de
 fi
 if [ "$nice" != 0 ] && [ -w /proc/self/autogroup ]; then echo "$nice" >/proc/self/autogroup 2>/dev/null || true; fi
 
-digrexsum="${1:-${DIGREXSUM:-}}"
-if [ -z "$digrexsum" ]; then
-  digrexsum="$root/build-bench/digrexsum"
-  if [ ! -x "$digrexsum" ]; then
-    cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDIGREX_TESTS=OFF >/dev/null
-    cmake --build "$root/build-bench" --target digrexsum >/dev/null
-  fi
-fi
-[ -x "$digrexsum" ] || { echo "peers.sh: no digrexsum at $digrexsum" >&2; exit 2; }
-digrexsum="$(cd "$(dirname "$digrexsum")" && pwd)/$(basename "$digrexsum")"
+. "$root/bench/bench_program.sh"
+digrexsum="$(bench_program digrexsum "${1:-${DIGREXSUM:-}}")"
 
 command -v rhash >/dev/null || { echo "peers.sh: rhash is missing (make bench installs it)" >&2; exit 2; }
 if [ -n "$baseline" ]; then

@@ -21,16 +21,8 @@
 # BENCH_VERIFY defaults to build-bench/bench_verify, built there as a Release build if missing.
 set -euo pipefail
 
-root="$(cd "$(dirname "$0")/.." && pwd)"
-bench="${1:-${BENCH_VERIFY:-}}"
-if [ -z "$bench" ]; then
-  bench="$root/build-bench/bench_verify"
-  if [ ! -x "$bench" ]; then
-    cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDIGREX_TESTS=OFF >/dev/null
-    cmake --build "$root/build-bench" --target bench_verify >/dev/null
-  fi
-fi
-[ -x "$bench" ] || { echo "verify_vs_cli.sh: no bench_verify at $bench" >&2; exit 2; }
+. "$(dirname "$0")/bench_program.sh"
+bench="$(bench_program bench_verify "${1:-${BENCH_VERIFY:-}}")"
 
 export DIGREX_BENCH_VERIFY_FILES="${SMALL_FILES:-20000}"
 export DIGREX_BENCH_VERIFY_MB="${BIG_MIB:-4096}"
