@@ -29,10 +29,18 @@ bool TSafeSave::Fail() {
 }
 
 bool TSafeSave::Flush() {
-  if (Buffer_.isEmpty()) return true;
-  const qint64 written = File_.write(Buffer_);
+  // A write that fills the disk midway returns the bytes it wrote with no error
+  // set; writing the rest then fails with the system's reason.
+  qsizetype done = 0;
+  while (done < Buffer_.size()) {
+    const qint64 written = File_.write(Buffer_.constData() + done, Buffer_.size() - done);
+    if (written <= 0 || File_.error() != QFileDevice::NoError) {
+      Buffer_.clear();
+      return Fail();
+    }
+    done += qsizetype(written);
+  }
   Buffer_.clear();
-  if (written < 0 || File_.error() != QFileDevice::NoError) return Fail();
   return true;
 }
 
