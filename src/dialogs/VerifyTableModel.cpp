@@ -1,6 +1,6 @@
 #include "dialogs/VerifyTableModel.h"
 
-#include <QPainter>
+#include <QImage>
 #include <QPixmap>
 #include <algorithm>
 
@@ -42,18 +42,24 @@ QIcon StatusPicture(TVerifyStatus status) {
   return {};
 }
 
-// The picture's shape filled with colour: a symbolic picture drawn for light
-// backgrounds would all but vanish on a dark one.
-QIcon Tinted(const QIcon& icon, const QColor& colour) {
+// The picture in colour, its white marks (the "!" in a red disc) in the
+// background's colour: a symbolic picture drawn for light backgrounds would all
+// but vanish on a dark one, and so would a dark red disc.
+QIcon Tinted(const QIcon& icon, const QColor& colour, const QColor& background) {
   QIcon tinted;
   for (int size : {16, 22, 32, 48}) {
-    QPixmap picture = icon.pixmap(size, size);
-    if (picture.isNull()) continue;
-    QPainter painter(&picture);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(picture.rect(), colour);
-    painter.end();
-    tinted.addPixmap(picture);
+    QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull()) continue;
+    for (int y = 0; y < image.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor pixel = QColor::fromRgba(line[x]);
+        const bool mark = pixel.lightness() > 200 && pixel.hslSaturation() < 80;
+        const QColor ink = mark ? background : colour;
+        line[x] = qRgba(ink.red(), ink.green(), ink.blue(), pixel.alpha());
+      }
+    }
+    tinted.addPixmap(QPixmap::fromImage(image));
   }
   return tinted;
 }
@@ -72,9 +78,9 @@ TVerifyTableModel::TVerifyTableModel(QObject* parent) : QAbstractTableModel(pare
 void TVerifyTableModel::SetColours(const QColor& background, const QColor& text) {
   for (int status = 0; status < StatusCount; ++status) {
     Colours_[size_t(status)] = ReadableOn(StatusHues[status], background);
-    Icons_[size_t(status)] = Tinted(StatusPicture(TVerifyStatus(status)), Colours_[size_t(status)]);
+    Icons_[size_t(status)] = Tinted(StatusPicture(TVerifyStatus(status)), Colours_[size_t(status)], background);
   }
-  CheckingIcon_ = Tinted(ThemeIcon("view-refresh", QStyle::SP_BrowserReload), ReadableOn(text, background));
+  CheckingIcon_ = Tinted(ThemeIcon("view-refresh", QStyle::SP_BrowserReload), ReadableOn(text, background), background);
   if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
 }
 

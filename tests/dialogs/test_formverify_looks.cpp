@@ -31,14 +31,14 @@ TVerifyRow MakeRow(int line, TVerifyStatus status, const QString& name, const QS
   return row;
 }
 
-// The mean colour of a picture's opaque pixels.
-QColor InkOf(const QIcon& icon) {
+// The mean colour of a picture's opaque pixels, its marks in the background's colour left out.
+QColor InkOf(const QIcon& icon, const QColor& background) {
   const QImage image = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
   double r = 0, g = 0, b = 0, n = 0;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
       const QColor c = image.pixelColor(x, y);
-      if (c.alpha() < 200) continue;
+      if (c.alpha() < 200 || c.rgb() == background.rgb()) continue;
       r += c.red(), g += c.green(), b += c.blue(), ++n;
     }
   return n > 0 ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
@@ -76,7 +76,7 @@ class TestFormVerifyLooks : public QObject {
       const QModelIndex cell = model->index(r, TVerifyTableModel::ColumnStatus);
       const QColor ink = cell.data(Qt::ForegroundRole).value<QColor>();
       QVERIFY2(ContrastRatio(ink, base) >= MinimumTextContrast, qPrintable(cell.data().toString()));
-      const QColor picture = InkOf(cell.data(Qt::DecorationRole).value<QIcon>());
+      const QColor picture = InkOf(cell.data(Qt::DecorationRole).value<QIcon>(), base);
       QVERIFY2(picture.isValid() && ContrastRatio(picture, base) >= MinimumTextContrast,
                qPrintable(cell.data().toString() + " " + picture.name()));
     }
