@@ -8,6 +8,9 @@
 //                       (rss_mb, the process's growth; model_mb, what the model
 //                       holds) and the time "Failures only" takes to switch on and
 //                       off, repaint included (targets: 250 MB, 100 ms).
+//   Verify/MillionLines an MD5 list of 1,000,000 lines naming missing files verified
+//                       by the window: the peak of the process's memory
+//                       (peak_mb, VmHWM; run this case alone) and the time.
 //   Verify/HugeLine     a row whose name is a 60 MB line: the time of a repaint of
 //                       the table (the whole name shaped took about 35 s).
 // Each run times digrexsum -c, then the window from Verify() until it says the
@@ -277,6 +280,40 @@ void VerifyMillionRows(benchmark::State& state) {
   }
 }
 
+// The peak of the process's resident memory, in bytes.
+int64_t PeakResidentBytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+  return 0;
+}
+
+void VerifyMillionLines(benchmark::State& state) {
+  const QString folder = BenchFolder() + QStringLiteral("/digrex_verify_bench_lines_%1").arg(getpid());
+  QDir().mkpath(folder);
+  QByteArray list;
+  // MD5 and short names: the list stays under the window's 64 MiB.
+  const QByteArray digest = QCryptographicHash::hash("x", QCryptographicHash::Md5).toHex();
+  for (int64_t i = 0; i < EnvNumber("DIGREX_BENCH_VERIFY_ROWS", 1000000); ++i)
+    list += digest + "  IMG_" + QByteArray::number(i).rightJustified(7, '0') + ".jpg\n";
+  const QString listPath = folder + QStringLiteral("/MD5SUMS");
+  if (!WriteFile(listPath, list)) state.SkipWithError("cannot write the list");
+  list = QByteArray();
+  for (auto _ : state) {
+    const int64_t before = ResidentBytes();
+    TStalls stalls;
+    bool ok = false;
+    int rows = 0;
+    const double seconds = RunWindow(listPath, stalls, ok, rows);
+    state.SetIterationTime(seconds);
+    state.counters["rows"] = rows;
+    state.counters["peak_mb"] = double(PeakResidentBytes() - before) / 1e6;
+    state.counters["max_gap_ms"] = stalls.Gap;
+  }
+  QDir(folder).removeRecursively();
+}
+
 void VerifyHugeLine(benchmark::State& state) {
   TFormVerify form;
   form.show();
@@ -299,6 +336,7 @@ void VerifyHugeLine(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(VerifyMillionRows)->Name("Verify/MillionRows")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(VerifyMillionLines)->Name("Verify/MillionLines")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(VerifyHugeLine)->Name("Verify/HugeLine")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(VerifySmallFiles)->Name("Verify/SmallFiles")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(VerifyLargeFile)->Name("Verify/LargeFile")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
