@@ -29,16 +29,16 @@ bool TSafeSave::Fail() {
 }
 
 bool TSafeSave::Flush() {
-  // A write that fills the disk midway returns the bytes it wrote with no error
-  // set; writing the rest then fails with the system's reason.
-  qsizetype done = 0;
-  while (done < Buffer_.size()) {
-    const qint64 written = File_.write(Buffer_.constData() + done, Buffer_.size() - done);
-    if (written <= 0 || File_.error() != QFileDevice::NoError) {
-      Buffer_.clear();
-      return Fail();
-    }
-    done += qsizetype(written);
+  if (Buffer_.isEmpty()) return true;
+  // A write the system takes only in part is given the rest again, so that the
+  // failure (and its reason, such as a full disk) comes from the system itself.
+  const char* data = Buffer_.constData();
+  qint64 left = Buffer_.size();
+  while (left > 0) {
+    const qint64 written = File_.write(data, left);
+    if (written <= 0 || File_.error() != QFileDevice::NoError) return Fail();
+    data += written;
+    left -= written;
   }
   Buffer_.clear();
   return true;
