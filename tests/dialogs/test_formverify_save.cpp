@@ -8,10 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <cerrno>
-#include <sys/mount.h>
 
 #include "dialogs/FormVerify.h"
+#include "support/FullDisk.h"
 #include "widgets/MessageBox.h"
 
 namespace {
@@ -27,36 +26,6 @@ bool WaitDone(TFormVerify& form) {
   while (form.Running() && clock.elapsed() < 60000) QTest::qWait(10);
   return !form.Running();
 }
-
-// A small tmpfs of its own, unmounted when it goes.
-class TSmallDisk {
- public:
-  explicit TSmallDisk(const QString& folder) : Folder_(folder) {
-    QDir().mkpath(folder);
-    Mounted_ = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") == 0;
-    Error_ = errno;
-  }
-  ~TSmallDisk() {
-    if (Mounted_) ::umount2(QFile::encodeName(Folder_).constData(), MNT_DETACH);
-  }
-  bool Mounted() const { return Mounted_; }
-  int Error() const { return Error_; }
-
-  // Fills the disk, then frees free bytes again.
-  bool Fill(qint64 free) {
-    QFile filler(Folder_ + QStringLiteral("/filler"));
-    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    const QByteArray page(4096, 'x');
-    while (filler.write(page) == page.size()) {
-    }
-    return free == 0 || filler.resize(filler.size() - free);
-  }
-
- private:
-  QString Folder_;
-  bool Mounted_ = false;
-  int Error_ = 0;
-};
 
 }  // namespace
 
@@ -84,12 +53,12 @@ class TestFormVerifySave : public QObject {
     QVERIFY(WaitDone(form));
     QVERIFY(form.ReportText().size() > 64 * 1024);
 
-    TSmallDisk disk(dir.filePath("disk"));
-    if (!disk.Mounted()) QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: ") + qt_error_string(disk.Error())));
-    const QString report = dir.filePath("disk/list.md5.report.txt");
+    TFullDisk disk(64 * 1024);
+    if (!disk.Mounted()) QSKIP(qPrintable(disk.Why()));
+    const QString report = disk.Path("list.md5.report.txt");
     const QByteArray old = "old: OK\n";
     QVERIFY(Write(report, old));
-    QVERIFY(disk.Fill(free));
+    disk.Fill(free);
 
     TMessageBoxCapture boxes;
     QVERIFY(!form.SaveReport(report));
@@ -98,8 +67,7 @@ class TestFormVerifySave : public QObject {
     QFile kept(report);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), old);
-    QCOMPARE(QDir(dir.filePath("disk")).entryList(QDir::Files | QDir::Hidden),
-             QStringList({"filler", "list.md5.report.txt"}));
+    QCOMPARE(disk.Names(), QStringList({"list.md5.report.txt"}));
   }
 
   // Proposed beside the list, named for it; a name typed without a suffix gets ".txt".
