@@ -82,6 +82,8 @@ class TDigrexRIPEMD160 final : public TCoreDigrex<TRHashCore, htRipeMD160> {
   TDigrexRIPEMD160();
 };
 
+// SHA-224/384, SHA-3 and BLAKE2 through OpenSSL 3: as fast as librhash, which hands
+// SHA-2 to OpenSSL anyway, and up to twice Crypto++'s speed for BLAKE2.
 class TDigrexSHA224 final : public TCoreDigrex<TEvpCore, htSHA224> {
  public:
   TDigrexSHA224();
@@ -144,6 +146,7 @@ class TDigrexXXH128 final : public TCoreDigrex<TXxhCore, htXXH128> {
   TDigrexXXH128();
 };
 
+// librhash's CRC-32C runs at twice the speed of Crypto++'s.
 class TDigrexCRC32C final : public TCoreDigrex<TRHashCore, htCRC32C> {
  public:
   TDigrexCRC32C();
