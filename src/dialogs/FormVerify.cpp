@@ -186,7 +186,7 @@ void TFormVerify::BuildActions() {
 QString TFormVerify::OpenFilter() {
   QStringList names;
   QStringList patterns;
-  for (THashType t : EveryHashType()) {
+  for (THashType t : EveryKnownHashType()) {
     const QStringList suffixes = HashTypeSuffixes(t);
     if (!suffixes.isEmpty()) names << suffixes.first().toUpper() + QStringLiteral("SUMS");
     for (const QString& suffix : suffixes)

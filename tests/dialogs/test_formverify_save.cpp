@@ -108,7 +108,7 @@ class TestFormVerifySave : public QObject {
     const QStringList patterns =
         first.mid(first.indexOf(u'(') + 1, first.lastIndexOf(u')') - first.indexOf(u'(') - 1).split(u' ');
     for (const char* name : {"SHA256SUMS", "MD5SUMS", "SHA1SUMS", "SHA512SUMS", "B2SUMS", "x.sha256", "x.md5",
-                             "x.sfv", "x.md5sum", "x.sha1"})
+                             "x.sfv", "x.md5sum", "x.sha1", "x.b3", "x.sha384"})
       QVERIFY2(QDir::match(patterns, QString::fromLatin1(name)), name);
     QVERIFY(!QDir::match(patterns, QStringLiteral("photo.jpg")));
   }
