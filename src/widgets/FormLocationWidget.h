@@ -2,6 +2,9 @@
 // Remembered window positions applied to real windows. The bounds are the
 // window's client rectangle in desktop coordinates (QWidget::geometry()), the
 // measure setGeometry() takes back, so a captured location restores exactly.
+// Also where windows open and how they stay on the screen:
+//   KeepWithinScreen(this);              // in a window's constructor
+//   PlaceBesideOwner(this, mainWindow);  // before it first shows
 #include <QRect>
 
 class QWidget;
