@@ -13,7 +13,6 @@
 #include "widgets/FormTranslation.h"
 #include "dialogs/MatchPictures.h"
 #include "i18n/ResourceStrings.h"
-#include "output/DigestLine.h"
 #include "settings/Settings.h"
 #include "widgets/Contrast.h"
 #include "widgets/FormLocationWidget.h"
@@ -46,7 +45,7 @@ bool IsDigestText(QStringView text) {
   for (const QChar ch : text) {
     if (!ch.isDigit() && !(ch.toLower() >= u'a' && ch.toLower() <= u'f')) return false;
   }
-  for (THashType type : EveryHashType()) {
+  for (THashType type : EveryKnownHashType()) {
     if (HashTypeInfo(type).DigestBytes * 2 == text.size()) return true;
   }
   return false;
@@ -149,7 +148,7 @@ TUserDigest TFormCompare::ReadUserDigest(const QString& text) {
   // "ALG (name) = digest", as BSD tools and rhash --bsd write it.
   static const QRegularExpression tagLine(QStringLiteral("^([A-Za-z][A-Za-z0-9-]*) *\\((.*)\\) *= *(\\S+)$"));
   if (const QRegularExpressionMatch tag = tagLine.match(text); tag.hasMatch() && IsDigestText(tag.captured(3)))
-    return {tag.captured(3), HashTypeFromTag(tag.captured(1))};
+    return {tag.captured(3), HashTypeFromAnyName(tag.captured(1))};
   // "digest  name" and "digest *name"; a leading backslash marks an escaped name.
   const QStringView line = QStringView(text).mid(text.startsWith(QLatin1Char('\\')) ? 1 : 0);
   const qsizetype blank = line.indexOf(QLatin1Char(' '));

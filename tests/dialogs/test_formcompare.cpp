@@ -185,6 +185,9 @@ class TestFormCompare : public QObject {
     QTest::newRow("escaped sum line") << "\\" + Md5Abc + "  a\\nb" << Md5Abc << int(htNone);
     QTest::newRow("tag line") << "SHA1 (abc.txt) = " + Sha1Abc << Sha1Abc << int(htSHA1);
     QTest::newRow("tag line, other spelling") << "SHA-1(a (1).txt)= " + Sha1Abc << Sha1Abc << int(htSHA1);
+    QTest::newRow("tag of another tool") << "RIPEMD-160 (abc) = " + Sha1Abc << Sha1Abc << int(htRipeMD160);
+    QTest::newRow("tag of a type beyond the rows") << "SHA384 (abc) = " + QString(96, u'a') << QString(96, u'a')
+                                                   << int(htSHA384);
     QTest::newRow("unknown tag") << "WHIRL (abc) = " + Md5Abc << Md5Abc << int(htNone);
     QTest::newRow("sfv line") << "my file.iso " + Crc32Abc << Crc32Abc << int(htNone);
     // Not a line of a list: left as typed.
