@@ -4,12 +4,15 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "widgets/FormTranslation.h"
 #include "widgets/ProgramIcon.h"
 #include "util/Version.h"
+#include "widgets/FormLocationWidget.h"
 
 namespace {
 
@@ -21,6 +24,7 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
   BuildControls();
   TranslateForm(this);
   FormCreate();
+  KeepWithinScreen(this);
 }
 
 QString TFormAbout::BuildIdentification() {
@@ -38,15 +42,14 @@ void TFormAbout::BuildControls() {
   Panel_Header->setObjectName(QStringLiteral("Panel_Header"));
   Panel_Header->setFrameShape(QFrame::NoFrame);
   Panel_Header->setAutoFillBackground(true);
-  QPalette white = Panel_Header->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  white.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
-  Panel_Header->setPalette(white);
+  // The palette's field colour: white in a light theme, and no glaring panel in a dark one.
+  Panel_Header->setBackgroundRole(QPalette::Base);
   Panel_Header->installEventFilter(this);
 
   Image_Icon = new QLabel(Panel_Header);
   Image_Icon->setObjectName(QStringLiteral("Image_Icon"));
   Image_Icon->setAlignment(Qt::AlignCenter);
+  Image_Icon->setAccessibleName(ProductName());
   const QIcon appIcon = QGuiApplication::windowIcon();
   Image_Icon->setPixmap(appIcon.isNull() ? DrawProgramIcon(64, devicePixelRatioF())
                                          : appIcon.pixmap(QSize(64, 64), devicePixelRatioF()));
@@ -80,11 +83,21 @@ void TFormAbout::BuildControls() {
   Bevel_Header->setFrameShape(QFrame::HLine);
   Bevel_Header->setFrameShadow(QFrame::Sunken);
 
+  BitBtn_Close = new QPushButton(QStringLiteral("Close"), this);
+  BitBtn_Close->setObjectName(QStringLiteral("BitBtn_Close"));
+  BitBtn_Close->setDefault(true);
+  connect(BitBtn_Close, &QPushButton::clicked, this, &QDialog::close);
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(12, 12, 12, 0);
+  buttons->addStretch();
+  buttons->addWidget(BitBtn_Close);
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 12);
   layout->setSpacing(0);
   layout->addWidget(Panel_Header);
   layout->addWidget(Bevel_Header);
+  layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   Panel_Header->setMinimumWidth(280);
 }

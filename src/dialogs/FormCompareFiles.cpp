@@ -14,6 +14,7 @@
 #include "dialogs/MatchPictures.h"
 #include "engine/HashFile.h"
 #include "i18n/ResourceStrings.h"
+#include "widgets/FormLocationWidget.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ QString DigestLine(int type, const QString& digest) {
 TFormCompareFiles::TFormCompareFiles(QWidget* parent) : QDialog(parent) {
   BuildControls();
   TranslateForm(this);
+  KeepWithinScreen(this);
 }
 
 void TFormCompareFiles::BuildControls() {
@@ -50,11 +52,13 @@ void TFormCompareFiles::BuildControls() {
   Edit_FileA = new QLineEdit(this);
   Edit_FileA->setObjectName(QStringLiteral("Edit_FileA"));
   Edit_FileA->setReadOnly(true);
+  Label_FileA->setBuddy(Edit_FileA);
   Label_FileB = new QLabel(QStringLiteral("File B:"), this);
   Label_FileB->setObjectName(QStringLiteral("Label_FileB"));
   Edit_FileB = new QLineEdit(this);
   Edit_FileB->setObjectName(QStringLiteral("Edit_FileB"));
   Edit_FileB->setReadOnly(true);
+  Label_FileB->setBuddy(Edit_FileB);
   Pictures = new TMatchPictures(this);
 
   Label1 = new QLabel(QStringLiteral("Additional information:"), this);

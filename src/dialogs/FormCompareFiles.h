@@ -27,6 +27,10 @@ class TFormCompareFiles : public QDialog {
   // The report's lines for the digest lists of A and B; match receives the result.
   static QStringList ReportLines(const THashList& a, const THashList& b, bool& match);
 
+ private:
+  void BuildControls();
+  void FitReport(const QStringList& lines);
+
   QLabel* Label_FileA = nullptr;
   QLineEdit* Edit_FileA = nullptr;
   QLabel* Label_FileB = nullptr;
@@ -34,8 +38,4 @@ class TFormCompareFiles : public QDialog {
   TMatchPictures* Pictures = nullptr;  // holds Image_Good and Image_Bad
   QLabel* Label1 = nullptr;
   QPlainTextEdit* Memo_Notes = nullptr;
-
- private:
-  void BuildControls();
-  void FitReport(const QStringList& lines);
 };

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "dialogs/WindowAccessibility.h"
+#include "i18n/ResourceStrings.h"
 #include "widgets/FormLocationWidget.h"
 #include "widgets/FormTranslation.h"
 #include "widgets/Icons.h"
@@ -22,8 +24,8 @@
 
 namespace {
 // Every cell holds left-to-right text (paths, sizes, times, digests): laid out as such
-// in a right-to-left window too, so that "/tmp/a" does not read "tmp/a/" and a long
-// digest loses its end, not its start.
+// in a right-to-left window too, so that "/tmp/a" does not read "tmp/a/". The cell keeps
+// to the side the window reads from, as its caption does.
 class TLeftToRightCells : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -31,6 +33,7 @@ class TLeftToRightCells : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
+    option->displayAlignment = QStyle::visualAlignment(option->direction, option->displayAlignment);
     option->direction = Qt::LeftToRight;
   }
 };
@@ -38,9 +41,11 @@ class TLeftToRightCells : public QStyledItemDelegate {
 
 TFormLogViewer::TFormLogViewer(TFormLocation& location, QWidget* parent)
     : QWidget(parent, Qt::Window), Location_(location) {
+  InstallWindowAccessibility();
   BuildControls();
   TranslateForm(this);
   FormCreate();
+  KeepWithinScreen(this);
 }
 
 void TFormLogViewer::BuildControls() {
@@ -83,7 +88,8 @@ void TFormLogViewer::BuildControls() {
   ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListView->setShowGrid(false);
   ListView->setWordWrap(false);
-  ListView->setTextElideMode(Qt::ElideRight);
+  ListView->setTextElideMode(Qt::ElideMiddle);
+  ListView->setAccessibleName(RS(rs::flogviewer_sloggedfiles));
   ListView->verticalHeader()->setVisible(false);
   // Fixed row heights keep scrolling and appending independent of the row count.
   ListView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

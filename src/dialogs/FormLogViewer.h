@@ -1,6 +1,7 @@
 #pragma once
 // TFormLogViewer: a table of every file logged in this run, one row per record,
-// filled as files start and finish, whether or not the window is open.
+// filled as files start and finish, whether or not the window is open. Long paths are
+// shortened in the middle, so that the file name stays in sight.
 //
 //   logViewer->SetCommands(mainWindow->ActionSaveLog, mainWindow->ActionClearLog);
 //   on weFileStarted:  logViewer->AddFile(record);      // sets record->LogIndex
@@ -41,13 +42,6 @@ class TFormLogViewer : public QWidget {
   bool DigestColumnVisible(int type) const;
 
   TLogTableModel* Model = nullptr;
-  QToolBar* ToolBar = nullptr;
-  QToolButton* TB_SaveToFile = nullptr;
-  QToolButton* TB_ClearLog = nullptr;
-  QToolButton* TB_CopyToClipboard = nullptr;
-  QTableView* ListView = nullptr;
-  // The column of each hash type (index by THashType; entry 0 unused).
-  std::array<int, HashTypeCount> DigestColumns{};
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -64,4 +58,11 @@ class TFormLogViewer : public QWidget {
 
   TFormLocation& Location_;
   bool Placed_ = false;
+  QToolBar* ToolBar = nullptr;
+  QToolButton* TB_SaveToFile = nullptr;
+  QToolButton* TB_ClearLog = nullptr;
+  QToolButton* TB_CopyToClipboard = nullptr;
+  QTableView* ListView = nullptr;
+  // The column of each hash type (index by THashType; entry 0 unused).
+  std::array<int, HashTypeCount> DigestColumns{};
 };

@@ -15,6 +15,7 @@
 #include "widgets/FormTranslation.h"
 #include "i18n/ResourceStrings.h"
 #include "settings/Settings.h"
+#include "widgets/FormLocationWidget.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ TFormSaveLog::TFormSaveLog(TSettings& settings, QWidget* parent)
   BuildControls();
   TranslateForm(this);
   FormCreate();
+  KeepWithinScreen(this);
 }
 
 QString TFormSaveLog::SaveDialogFilter() {
@@ -78,6 +80,8 @@ void TFormSaveLog::BuildControls() {
   SpeedButton_Browse->setObjectName(QStringLiteral("SpeedButton_Browse"));
   SpeedButton_Browse->setIcon(ThemeIcon("document-open", QStyle::SP_DialogOpenButton));
   SpeedButton_Browse->setAutoRaise(true);
+  SpeedButton_Browse->setAccessibleName(RS(rs::fsavelog_sbrowse));
+  SpeedButton_Browse->setToolTip(RS(rs::fsavelog_sbrowse));
 
   BitBtn_Save = new QPushButton(QStringLiteral("Save"), this);
   BitBtn_Save->setObjectName(QStringLiteral("BitBtn_Save"));

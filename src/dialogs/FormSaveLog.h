@@ -45,18 +45,6 @@ class TFormSaveLog : public QDialog {
   // Tests replace it.
   std::function<QString(QWidget* parent, const QString& lastFile)> ChooseFile;
 
-  QLabel* Label_FileFormat = nullptr;
-  QComboBox* ComboBox_FileFormat = nullptr;
-  QLabel* Label_HashType = nullptr;
-  QComboBox* ComboBox_HashType = nullptr;
-  QRadioButton* RadioButton_UseFileNameOnly = nullptr;
-  QRadioButton* RadioButton_UseFilePath = nullptr;
-  QLabel* Label_TargetPath = nullptr;
-  QLineEdit* Edit_TargetPath = nullptr;
-  QToolButton* SpeedButton_Browse = nullptr;
-  QPushButton* BitBtn_Save = nullptr;
-  QPushButton* BitBtn_Cancel = nullptr;
-
   // The chooser's filter: any file, .sfv, .md5sum, .sha1sum.
   static QString SaveDialogFilter();
 
@@ -68,4 +56,15 @@ class TFormSaveLog : public QDialog {
 
   TSettings& Settings_;
   QString LastChosenFile_;
+  QLabel* Label_FileFormat = nullptr;
+  QComboBox* ComboBox_FileFormat = nullptr;
+  QLabel* Label_HashType = nullptr;
+  QComboBox* ComboBox_HashType = nullptr;
+  QRadioButton* RadioButton_UseFileNameOnly = nullptr;
+  QRadioButton* RadioButton_UseFilePath = nullptr;
+  QLabel* Label_TargetPath = nullptr;
+  QLineEdit* Edit_TargetPath = nullptr;
+  QToolButton* SpeedButton_Browse = nullptr;
+  QPushButton* BitBtn_Save = nullptr;
+  QPushButton* BitBtn_Cancel = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "widgets/Icons.h"
 #include "widgets/FormTranslation.h"
 #include "settings/Settings.h"
+#include "widgets/FormLocationWidget.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ QCheckBox* NewCheckBox(QWidget* parent, const char* name, const char* caption) {
 TFormSettings::TFormSettings(TSettings& settings, QWidget* parent) : QDialog(parent), Settings_(settings) {
   BuildControls();
   TranslateForm(this);
+  KeepWithinScreen(this);
 }
 
 void TFormSettings::BuildControls() {

@@ -22,15 +22,6 @@ class TFormSettings : public QDialog {
   void LoadFromSettings();
   void StoreToSettings();
 
-  QGroupBox* GroupBox1 = nullptr;
-  QCheckBox* CB_StayOnTop = nullptr;
-  QCheckBox* CB_UpperCaseHash = nullptr;
-  QCheckBox* CB_ShowToolbarCaptions = nullptr;
-  QCheckBox* CB_RememberLocationMainWindow = nullptr;
-  QCheckBox* CB_RememberLocationLogViewer = nullptr;
-  QPushButton* BB_Save = nullptr;
-  QPushButton* BB_Cancel = nullptr;
-
  signals:
   // The user saved: the settings hold the new choices.
   void SettingsApplied();
@@ -43,4 +34,12 @@ class TFormSettings : public QDialog {
   void BB_SaveClick();
 
   TSettings& Settings_;
+  QGroupBox* GroupBox1 = nullptr;
+  QCheckBox* CB_StayOnTop = nullptr;
+  QCheckBox* CB_UpperCaseHash = nullptr;
+  QCheckBox* CB_ShowToolbarCaptions = nullptr;
+  QCheckBox* CB_RememberLocationMainWindow = nullptr;
+  QCheckBox* CB_RememberLocationLogViewer = nullptr;
+  QPushButton* BB_Save = nullptr;
+  QPushButton* BB_Cancel = nullptr;
 };

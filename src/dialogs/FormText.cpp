@@ -14,6 +14,9 @@
 #include "widgets/Icons.h"
 #include "widgets/FormTranslation.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/FormLocationWidget.h"
+#include "dialogs/WindowAccessibility.h"
+#include "i18n/ResourceStrings.h"
 
 namespace {
 
@@ -26,8 +29,10 @@ QRadioButton* NewRadio(QWidget* parent, const char* name, const char* caption) {
 }  // namespace
 
 TFormText::TFormText(QWidget* parent) : QWidget(parent, Qt::Window) {
+  InstallWindowAccessibility();
   BuildControls();
   TranslateForm(this);
+  KeepWithinScreen(this);
 }
 
 void TFormText::BuildControls() {
@@ -56,7 +61,9 @@ void TFormText::BuildControls() {
   MemoText->setLineWrapMode(QPlainTextEdit::NoWrap);
   MemoText->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   MemoText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  MemoText->setTabChangesFocus(false);
+  // A tab typed into the text would be hashed unseen; Tab moves on, as in any form.
+  MemoText->setTabChangesFocus(true);
+  MemoText->setAccessibleName(RS(rs::ftext_stexttohash));
   MemoText->installEventFilter(this);
 
   auto* top = new QHBoxLayout;
@@ -125,16 +132,18 @@ void TFormText::HandleEncodingChange(bool checked) {
 
 void TFormText::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (event->spontaneous()) return;
+  MemoText->setFocus();
   if (Placed_) return;
   Placed_ = true;
-  // Centred on the main window the first time it is shown.
-  if (QWidget* owner = parentWidget(); owner && owner->isVisible()) {
-    const QRect area = owner->frameGeometry();
-    move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-  }
+  if (QWidget* owner = parentWidget(); owner && owner->isVisible()) PlaceBesideOwner(this, owner->window());
 }
 
 bool TFormText::FormKeyDown(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return true;
+  }
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (!enter || !(event->modifiers() & Qt::ControlModifier)) return false;
   HashTypedText();

@@ -3,7 +3,9 @@
 // (UTF-16LE) or ANSI (Windows-1252). Not modal; the encoding lasts while the program runs.
 // Line breaks reach the bytes as CR LF. "Hash Text", Ctrl+Enter and a change of encoding
 // (while the window is visible) hash the text: the window emits HashTextRequested with the
-// bytes, and the main window digests them.
+// bytes, and the main window digests them. Esc closes the window; Tab leaves the text box.
+// It opens beside the main window, so that the digests in its rows stay in sight, with
+// the focus in the text box.
 //
 //   formText = new TFormText(mainWindow);
 //   connect(formText, &TFormText::HashTextRequested, mainWindow, &TFormMain::HashText);
@@ -30,13 +32,6 @@ class TFormText : public QWidget {
   // Encodes the typed text, shows what was hashed, and emits HashTextRequested.
   void HashTypedText();
 
-  QPushButton* BitBtnHash = nullptr;
-  QGroupBox* GroupBoxEncoding = nullptr;
-  QRadioButton* RB_EncodingUTF8 = nullptr;
-  QRadioButton* RB_EncodingUnicode = nullptr;
-  QRadioButton* RB_EncodingANSI = nullptr;
-  QPlainTextEdit* MemoText = nullptr;
-
  signals:
   void HashTextRequested(const QByteArray& bytes);
 
@@ -53,4 +48,10 @@ class TFormText : public QWidget {
   bool FormKeyDown(QKeyEvent* event);
 
   bool Placed_ = false;
+  QPushButton* BitBtnHash = nullptr;
+  QGroupBox* GroupBoxEncoding = nullptr;
+  QRadioButton* RB_EncodingUTF8 = nullptr;
+  QRadioButton* RB_EncodingUnicode = nullptr;
+  QRadioButton* RB_EncodingANSI = nullptr;
+  QPlainTextEdit* MemoText = nullptr;
 };

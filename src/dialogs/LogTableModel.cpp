@@ -50,9 +50,8 @@ QVariant TLogTableModel::data(const QModelIndex& index, int role) const {
 QVariant TLogTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
   if (role == Qt::DisplayRole) return Captions_[section];
-  // Over the side its cells keep: they are laid out left to right in every window
-  // (FormLogViewer.cpp), so the caption must not mirror either.
-  if (role == Qt::TextAlignmentRole) return QVariant(CellAlignment(section) | Qt::AlignAbsolute);
+  // Over the side its cells keep; both mirror in a right-to-left window (FormLogViewer.cpp).
+  if (role == Qt::TextAlignmentRole) return QVariant(CellAlignment(section));
   return {};
 }
 

@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QStackedLayout>
 
+#include "i18n/ResourceStrings.h"
+
 namespace {
 
 constexpr int PictureSize = 32;
@@ -17,6 +19,7 @@ QLabel* NewPictureLabel(QWidget* parent, const char* name, bool match) {
   label->setAlignment(Qt::AlignCenter);
   label->setFixedSize(PictureSize, PictureSize);
   label->setPixmap(DrawMatchPicture(match, PictureSize, parent->devicePixelRatioF()));
+  label->setAccessibleName(match ? RS(rs::matchpictures_smatch) : RS(rs::matchpictures_smismatch));
   return label;
 }
 

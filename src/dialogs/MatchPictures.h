@@ -5,6 +5,7 @@
 //   auto* pictures = new TMatchPictures(this);   // children Image_Good and Image_Bad
 //   layout->addWidget(pictures);
 //   pictures->ShowMatch(same);                   // exactly one of the two becomes visible
+// Each picture's accessible name says what it shows.
 #include <QPixmap>
 #include <QWidget>
 
@@ -23,6 +24,7 @@ class TMatchPictures : public QWidget {
   // Neither picture, the state before the first comparison.
   void ShowNone();
 
+ private:
   QLabel* ImageGood = nullptr;
   QLabel* ImageBad = nullptr;
 };

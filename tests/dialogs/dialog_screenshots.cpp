@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "DialogChild.h"
 #include "dialogs/FormAbout.h"
 #include "dialogs/FormCompare.h"
 #include "dialogs/FormCompareFiles.h"
@@ -76,7 +77,7 @@ int main(int argc, char* argv[]) {
     form.CompareDigest(htSHA1, sha1);
     ok &= Save(form, folder, "compare-match");
     QGuiApplication::clipboard()->clear();
-    form.EditHashUser->setText(QStringLiteral("900150983cd24fb0d6963f7d28e17f73"));
+    Child<QLineEdit>(form, "EditHashUser")->setText(QStringLiteral("900150983cd24fb0d6963f7d28e17f73"));
     form.CompareDigest(htMD5, QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
     ok &= Save(form, folder, "compare-mismatch");
   }
@@ -93,7 +94,7 @@ int main(int argc, char* argv[]) {
   }
   {
     TFormText form;
-    form.MemoText->setPlainText(QStringLiteral("The quick brown fox\njumps over the lazy dog.\nCaf\u00e9"));
+    Child<QPlainTextEdit>(form, "MemoText")->setPlainText(QStringLiteral("The quick brown fox\njumps over the lazy dog.\nCaf\u00e9"));
     ok &= Save(form, folder, "text");
   }
   {

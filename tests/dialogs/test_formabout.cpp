@@ -3,8 +3,10 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
+#include "DialogChild.h"
 #include "dialogs/FormAbout.h"
 #include "util/Version.h"
 
@@ -17,10 +19,10 @@ class TestFormAbout : public QObject {
   void showsNameVersionAndDate() {
     TFormAbout form;
     QCOMPARE(form.windowTitle(), QStringLiteral("About"));
-    QCOMPARE(form.Label_Title->text(), QStringLiteral("Digrex"));
-    QCOMPARE(form.Label_Version->text(), QStringLiteral("Version: ") + GetVersionText());
-    QCOMPARE(form.Label_Date->text(), QStringLiteral("Date: 2016-12-04"));
-    QVERIFY(!form.Image_Icon->pixmap().isNull());
+    QCOMPARE(Child<QLabel>(form, "Label_Title")->text(), QStringLiteral("Digrex"));
+    QCOMPARE(Child<QLabel>(form, "Label_Version")->text(), QStringLiteral("Version: ") + GetVersionText());
+    QCOMPARE(Child<QLabel>(form, "Label_Date")->text(), QStringLiteral("Date: 2016-12-04"));
+    QVERIFY(!Child<QLabel>(form, "Image_Icon")->pixmap().isNull());
     for (const char* name : {"Panel_Header", "Image_Icon", "Label_Title", "Label_Version", "Label_Date",
                              "Bevel_Header"})
       QVERIFY2(form.findChild<QWidget*>(QString::fromLatin1(name)) != nullptr, name);
@@ -37,9 +39,9 @@ class TestFormAbout : public QObject {
     TFormAbout form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(form.Panel_Header, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(Child<QFrame>(form, "Panel_Header"), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
-    QTest::mouseClick(form.Panel_Header, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseClick(Child<QFrame>(form, "Panel_Header"), Qt::RightButton, {}, QPoint(5, 5));
     QCOMPARE(QGuiApplication::clipboard()->text(), TFormAbout::BuildIdentification());
   }
 
@@ -47,8 +49,19 @@ class TestFormAbout : public QObject {
     TFormAbout form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(form.Label_Version, Qt::RightButton);
+    QTest::mouseClick(Child<QLabel>(form, "Label_Version"), Qt::RightButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), TFormAbout::BuildIdentification());
+  }
+
+  void closeButtonCloses() {
+    TFormAbout form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QPushButton* close = Child<QPushButton>(form, "BitBtn_Close");
+    QCOMPARE(close->text(), QStringLiteral("Close"));
+    QVERIFY(close->isVisible());
+    close->click();
+    QVERIFY(!form.isVisible());
   }
 
   void escapeCloses() {

@@ -2,11 +2,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "DialogChild.h"
 #include "dialogs/FormCompareFiles.h"
 #include "dialogs/MatchPictures.h"
 #include "engine/HashFile.h"
@@ -83,11 +85,11 @@ class TestFormCompareFiles : public QObject {
     TFormCompareFiles form;
     QCOMPARE(form.CompareFiles(fileA, fileB), match);
     QVERIFY(form.isVisible());
-    QCOMPARE(form.Memo_Notes->toPlainText(), report.join(QLatin1Char('\n')));
-    QCOMPARE(form.Edit_FileA->text(), fileA.FileName);
-    QCOMPARE(form.Edit_FileB->text(), fileB.FileName);
-    QCOMPARE(form.Pictures->ImageGood->isVisible(), match);
-    QCOMPARE(form.Pictures->ImageBad->isVisible(), !match);
+    QCOMPARE(Child<QPlainTextEdit>(form, "Memo_Notes")->toPlainText(), report.join(QLatin1Char('\n')));
+    QCOMPARE(Child<QLineEdit>(form, "Edit_FileA")->text(), fileA.FileName);
+    QCOMPARE(Child<QLineEdit>(form, "Edit_FileB")->text(), fileB.FileName);
+    QCOMPARE(Child<QLabel>(form, "Image_Good")->isVisible(), match);
+    QCOMPARE(Child<QLabel>(form, "Image_Bad")->isVisible(), !match);
   }
 
   void allTenTypesMatching() {
@@ -110,9 +112,9 @@ class TestFormCompareFiles : public QObject {
     TFormCompareFiles form;
     form.CompareFiles(Record("/a", {{htMD5, Md5Abc}}), Record("/b", {{htMD5, Md5Abc}}));
     QVERIFY(!form.CompareFiles(Record("/c", {{htMD5, Md5Abc}}), Record("/d", {{htMD5, Md5Empty}})));
-    QCOMPARE(form.Edit_FileA->text(), QStringLiteral("/c"));
-    QVERIFY(!form.Memo_Notes->toPlainText().contains(QStringLiteral("Matching:")));
-    QVERIFY(form.Pictures->ImageBad->isVisible());
+    QCOMPARE(Child<QLineEdit>(form, "Edit_FileA")->text(), QStringLiteral("/c"));
+    QVERIFY(!Child<QPlainTextEdit>(form, "Memo_Notes")->toPlainText().contains(QStringLiteral("Matching:")));
+    QVERIFY(Child<QLabel>(form, "Image_Bad")->isVisible());
   }
 
   // The report box shows every line whole, read left to right or right to left: it
@@ -138,7 +140,7 @@ class TestFormCompareFiles : public QObject {
     form.setLayoutDirection(direction);
     form.CompareFiles(Record("/a", a), Record("/b", b));
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QPlainTextEdit* memo = form.Memo_Notes;
+    QPlainTextEdit* memo = Child<QPlainTextEdit>(form, "Memo_Notes");
     QCOMPARE(memo->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(memo->verticalScrollBar()->maximum(), 0);
     // Every character of every line lies inside the box's visible area.
@@ -154,14 +156,31 @@ class TestFormCompareFiles : public QObject {
     if (unwrapped) QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
   }
 
+  // Opened near the right edge, the window that grows to a wide report keeps all of
+  // itself, and its close button, on the screen.
+  void staysOnTheScreenAsItGrows() {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const TDigests wide{{htSHA512, QString(128, QLatin1Char('F'))}};
+    const TDigests narrow{{htCRC32, CrcAbc}};
+    TFormCompareFiles form;
+    form.CompareFiles(Record("/a", narrow), Record("/b", narrow));
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(area.contains(form.frameGeometry()));
+    form.move(area.left() + area.width() / 3, area.top() + area.height() / 2);
+    form.CompareFiles(Record("/a", wide), Record("/b", narrow + wide));
+    QTRY_VERIFY2(area.contains(form.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(form.x()).arg(form.y()).arg(form.width()).arg(form.height())));
+    QVERIFY(form.width() > area.width() / 2);
+  }
+
   void windowAndControls() {
     TFormCompareFiles form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Compare Files"));
-    QCOMPARE(form.Label_FileA->text(), QStringLiteral("File A:"));
-    QCOMPARE(form.Label_FileB->text(), QStringLiteral("File B:"));
-    QCOMPARE(form.Label1->text(), QStringLiteral("Additional information:"));
-    QVERIFY(form.Edit_FileA->isReadOnly() && form.Edit_FileB->isReadOnly() && form.Memo_Notes->isReadOnly());
-    QCOMPARE(form.Memo_Notes->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(Child<QLabel>(form, "Label_FileA")->text(), QStringLiteral("File A:"));
+    QCOMPARE(Child<QLabel>(form, "Label_FileB")->text(), QStringLiteral("File B:"));
+    QCOMPARE(Child<QLabel>(form, "Label1")->text(), QStringLiteral("Additional information:"));
+    QVERIFY(Child<QLineEdit>(form, "Edit_FileA")->isReadOnly() && Child<QLineEdit>(form, "Edit_FileB")->isReadOnly() && Child<QPlainTextEdit>(form, "Memo_Notes")->isReadOnly());
+    QCOMPARE(Child<QPlainTextEdit>(form, "Memo_Notes")->lineWrapMode(), QPlainTextEdit::NoWrap);
     QVERIFY(!form.isModal());
     for (const char* name : {"Label_FileA", "Edit_FileA", "Label_FileB", "Edit_FileB", "Image_Good", "Image_Bad",
                              "Label1", "Memo_Notes"})

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "DialogChild.h"
 #include "dialogs/MatchPictures.h"
 #include "widgets/Icons.h"
 #include "widgets/MessageBox.h"
@@ -183,13 +184,16 @@ class TestFormHelpers : public QObject {
     QWidget window;
     auto* pictures = new TMatchPictures(&window);
     window.show();
-    QVERIFY(!pictures->ImageGood->isVisible() && !pictures->ImageBad->isVisible());
+    // Found by their names, which is what the check of each state rests on.
+    auto* good = Child<QLabel>(*pictures, "Image_Good");
+    auto* bad = Child<QLabel>(*pictures, "Image_Bad");
+    QVERIFY(!good->isVisible() && !bad->isVisible());
     pictures->ShowMatch(true);
-    QVERIFY(pictures->ImageGood->isVisible() && !pictures->ImageBad->isVisible());
+    QVERIFY(good->isVisible() && !bad->isVisible());
     pictures->ShowMatch(false);
-    QVERIFY(!pictures->ImageGood->isVisible() && pictures->ImageBad->isVisible());
-    QCOMPARE(pictures->ImageGood->objectName(), QStringLiteral("Image_Good"));
-    QCOMPARE(pictures->ImageBad->objectName(), QStringLiteral("Image_Bad"));
+    QVERIFY(!good->isVisible() && bad->isVisible());
+    pictures->ShowNone();
+    QVERIFY(!good->isVisible() && !bad->isVisible());
   }
 
   // The style greys disabled pictures, which leaves grey ones (the theme's Skip and

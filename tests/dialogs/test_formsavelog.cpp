@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "DialogChild.h"
 #include "dialogs/FormSaveLog.h"
 #include "settings/Settings.h"
 
@@ -39,26 +40,26 @@ class TestFormSaveLog : public QObject {
   void freshDialogOffersTheEntriesAndStartsFromTheSettings() {
     TFormSaveLog form(Settings);
     QCOMPARE(form.windowTitle(), QStringLiteral("Save Log"));
-    QCOMPARE(Entries(form.ComboBox_FileFormat),
+    QCOMPARE(Entries(Child<QComboBox>(form, "ComboBox_FileFormat")),
              QStringList({"Simple file verification (SFV)", "Sum file (MD5SUM, SHA1SUM, etc)"}));
-    QCOMPARE(Entries(form.ComboBox_HashType),
+    QCOMPARE(Entries(Child<QComboBox>(form, "ComboBox_HashType")),
              QStringList({"Auto", "CRC32", "MD2", "MD4", "MD5", "SHA1", "SHA256", "SHA512", "RipeMD128", "RipeMD160",
                           "ED2K"}));
-    QVERIFY(!form.ComboBox_FileFormat->isEditable() && !form.ComboBox_HashType->isEditable());
+    QVERIFY(!Child<QComboBox>(form, "ComboBox_FileFormat")->isEditable() && !Child<QComboBox>(form, "ComboBox_HashType")->isEditable());
     QCOMPARE(form.SelectedFormat(), vfSFV);
     QCOMPARE(form.SelectedHashType(), htNone);
     QVERIFY(!form.UseFilePaths());
-    QVERIFY(form.RadioButton_UseFileNameOnly->isChecked());
+    QVERIFY(Child<QRadioButton>(form, "RadioButton_UseFileNameOnly")->isChecked());
     QVERIFY(form.TargetPath().isEmpty());
-    QCOMPARE(form.Label_FileFormat->text(), QStringLiteral("File format:"));
-    QCOMPARE(form.Label_HashType->text(), QStringLiteral("Hash type:"));
-    QCOMPARE(form.Label_TargetPath->text(), QStringLiteral("Target file path:"));
-    QCOMPARE(form.RadioButton_UseFilePath->text(), QStringLiteral("Use file paths"));
-    QCOMPARE(form.RadioButton_UseFileNameOnly->text(), QStringLiteral("Use file names only"));
-    QCOMPARE(form.BitBtn_Save->text(), QStringLiteral("Save"));
-    QCOMPARE(form.BitBtn_Cancel->text(), QStringLiteral("Cancel"));
-    QVERIFY(form.BitBtn_Save->isDefault());
-    QVERIFY(form.SpeedButton_Browse->text().isEmpty() && !form.SpeedButton_Browse->icon().isNull());
+    QCOMPARE(Child<QLabel>(form, "Label_FileFormat")->text(), QStringLiteral("File format:"));
+    QCOMPARE(Child<QLabel>(form, "Label_HashType")->text(), QStringLiteral("Hash type:"));
+    QCOMPARE(Child<QLabel>(form, "Label_TargetPath")->text(), QStringLiteral("Target file path:"));
+    QCOMPARE(Child<QRadioButton>(form, "RadioButton_UseFilePath")->text(), QStringLiteral("Use file paths"));
+    QCOMPARE(Child<QRadioButton>(form, "RadioButton_UseFileNameOnly")->text(), QStringLiteral("Use file names only"));
+    QCOMPARE(Child<QPushButton>(form, "BitBtn_Save")->text(), QStringLiteral("Save"));
+    QCOMPARE(Child<QPushButton>(form, "BitBtn_Cancel")->text(), QStringLiteral("Cancel"));
+    QVERIFY(Child<QPushButton>(form, "BitBtn_Save")->isDefault());
+    QVERIFY(Child<QToolButton>(form, "SpeedButton_Browse")->text().isEmpty() && !Child<QToolButton>(form, "SpeedButton_Browse")->icon().isNull());
   }
 
   void preselection_data() {
@@ -91,11 +92,11 @@ class TestFormSaveLog : public QObject {
   void saveReturnsAndStoresTheChoices() {
     TFormSaveLog form(Settings);
     const bool saved = RunDialog(form, [](TFormSaveLog& f) {
-      f.ComboBox_FileFormat->setCurrentIndex(1);
-      f.ComboBox_HashType->setCurrentIndex(f.ComboBox_HashType->findText(QStringLiteral("SHA256")));
-      f.RadioButton_UseFilePath->setChecked(true);
-      f.Edit_TargetPath->setText(QStringLiteral(" out.sha256 "));
-      f.BitBtn_Save->click();
+      Child<QComboBox>(f, "ComboBox_FileFormat")->setCurrentIndex(1);
+      Child<QComboBox>(f, "ComboBox_HashType")->setCurrentIndex(Child<QComboBox>(f, "ComboBox_HashType")->findText(QStringLiteral("SHA256")));
+      Child<QRadioButton>(f, "RadioButton_UseFilePath")->setChecked(true);
+      Child<QLineEdit>(f, "Edit_TargetPath")->setText(QStringLiteral(" out.sha256 "));
+      Child<QPushButton>(f, "BitBtn_Save")->click();
     });
     QVERIFY(saved);
     QCOMPARE(form.SelectedFormat(), vfSUM);
@@ -112,9 +113,9 @@ class TestFormSaveLog : public QObject {
     Settings.FileName = QStringLiteral("old.sfv");
     TFormSaveLog form(Settings);
     const bool saved = RunDialog(form, [](TFormSaveLog& f) {
-      f.Edit_TargetPath->clear();
-      f.ComboBox_HashType->setCurrentIndex(f.ComboBox_HashType->findText(QStringLiteral("MD5")));
-      f.BitBtn_Save->click();
+      Child<QLineEdit>(f, "Edit_TargetPath")->clear();
+      Child<QComboBox>(f, "ComboBox_HashType")->setCurrentIndex(Child<QComboBox>(f, "ComboBox_HashType")->findText(QStringLiteral("MD5")));
+      Child<QPushButton>(f, "BitBtn_Save")->click();
     });
     QVERIFY(!saved);
     QVERIFY(Settings.FileName.isEmpty());
@@ -124,12 +125,12 @@ class TestFormSaveLog : public QObject {
   void cancelAndEscapeStoreNothing() {
     TFormSaveLog form(Settings);
     QVERIFY(!RunDialog(form, [](TFormSaveLog& f) {
-      f.Edit_TargetPath->setText(QStringLiteral("x.sfv"));
-      f.ComboBox_FileFormat->setCurrentIndex(1);
-      f.BitBtn_Cancel->click();
+      Child<QLineEdit>(f, "Edit_TargetPath")->setText(QStringLiteral("x.sfv"));
+      Child<QComboBox>(f, "ComboBox_FileFormat")->setCurrentIndex(1);
+      Child<QPushButton>(f, "BitBtn_Cancel")->click();
     }));
     QVERIFY(!RunDialog(form, [](TFormSaveLog& f) {
-      f.RadioButton_UseFilePath->setChecked(true);
+      Child<QRadioButton>(f, "RadioButton_UseFilePath")->setChecked(true);
       QTest::keyClick(&f, Qt::Key_Escape);
     }));
     QVERIFY(Settings.FileName.isEmpty());
@@ -145,8 +146,8 @@ class TestFormSaveLog : public QObject {
     Settings.FileName = QStringLiteral("changed later.sfv");
     Settings.VerifyFormat = vfSUM;
     QVERIFY(RunDialog(form, [](TFormSaveLog& f) {
-      f.Edit_TargetPath->setText(QStringLiteral("a.sfv"));
-      f.BitBtn_Save->click();
+      Child<QLineEdit>(f, "Edit_TargetPath")->setText(QStringLiteral("a.sfv"));
+      Child<QPushButton>(f, "BitBtn_Save")->click();
     }));
     QCOMPARE(Settings.VerifyFormat, vfSFV);  // from the control, not from the setting
   }
@@ -154,9 +155,9 @@ class TestFormSaveLog : public QObject {
   void enterSaves() {
     TFormSaveLog form(Settings);
     QVERIFY(RunDialog(form, [](TFormSaveLog& f) {
-      f.Edit_TargetPath->setText(QStringLiteral("a.sfv"));
-      f.Edit_TargetPath->setFocus();
-      QTest::keyClick(f.Edit_TargetPath, Qt::Key_Return);
+      Child<QLineEdit>(f, "Edit_TargetPath")->setText(QStringLiteral("a.sfv"));
+      Child<QLineEdit>(f, "Edit_TargetPath")->setFocus();
+      QTest::keyClick(Child<QLineEdit>(f, "Edit_TargetPath"), Qt::Key_Return);
     }));
     QCOMPARE(Settings.FileName, QStringLiteral("a.sfv"));
   }
@@ -169,13 +170,13 @@ class TestFormSaveLog : public QObject {
       startedFrom << last;
       return answers.takeFirst();
     };
-    form.Edit_TargetPath->setText(QStringLiteral("typed.sfv"));
-    form.SpeedButton_Browse->click();
+    Child<QLineEdit>(form, "Edit_TargetPath")->setText(QStringLiteral("typed.sfv"));
+    Child<QToolButton>(form, "SpeedButton_Browse")->click();
     QCOMPARE(form.TargetPath(), QStringLiteral("/tmp/one.md5sum"));
-    form.Edit_TargetPath->setText(QStringLiteral("typed again.sfv"));
-    form.SpeedButton_Browse->click();  // cancelled: the box keeps its text
+    Child<QLineEdit>(form, "Edit_TargetPath")->setText(QStringLiteral("typed again.sfv"));
+    Child<QToolButton>(form, "SpeedButton_Browse")->click();  // cancelled: the box keeps its text
     QCOMPARE(form.TargetPath(), QStringLiteral("typed again.sfv"));
-    form.SpeedButton_Browse->click();
+    Child<QToolButton>(form, "SpeedButton_Browse")->click();
     QCOMPARE(form.TargetPath(), QStringLiteral("/tmp/two.sfv"));
     // Not primed with the box's text: the first time empty, then the last file chosen.
     QCOMPARE(startedFrom, QStringList({QString(), QStringLiteral("/tmp/one.md5sum"),

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "DialogChild.h"
 #include "dialogs/FormSettings.h"
 #include "settings/Settings.h"
 
@@ -18,8 +19,8 @@ int RunDialog(TFormSettings& form, Act act) {
 }
 
 void TickAll(TFormSettings& f, bool on) {
-  for (QCheckBox* box : {f.CB_StayOnTop, f.CB_UpperCaseHash, f.CB_ShowToolbarCaptions,
-                         f.CB_RememberLocationMainWindow, f.CB_RememberLocationLogViewer})
+  for (QCheckBox* box : {Child<QCheckBox>(f, "CB_StayOnTop"), Child<QCheckBox>(f, "CB_UpperCaseHash"), Child<QCheckBox>(f, "CB_ShowToolbarCaptions"),
+                         Child<QCheckBox>(f, "CB_RememberLocationMainWindow"), Child<QCheckBox>(f, "CB_RememberLocationLogViewer")})
     box->setChecked(on);
 }
 
@@ -36,14 +37,14 @@ class TestFormSettings : public QObject {
   void controls() {
     TFormSettings form(Settings);
     QCOMPARE(form.windowTitle(), QStringLiteral("Settings"));
-    QCOMPARE(form.CB_StayOnTop->text(), QStringLiteral("Stay on top of other windows"));
-    QCOMPARE(form.CB_UpperCaseHash->text(), QStringLiteral("Use upper case hashes"));
-    QCOMPARE(form.CB_ShowToolbarCaptions->text(), QStringLiteral("Show captions of buttons in the toolbar"));
-    QCOMPARE(form.CB_RememberLocationMainWindow->text(), QStringLiteral("Remember location of the main window"));
-    QCOMPARE(form.CB_RememberLocationLogViewer->text(), QStringLiteral("Remember location of the log viewer"));
-    QCOMPARE(form.BB_Save->text(), QStringLiteral("Save"));
-    QCOMPARE(form.BB_Cancel->text(), QStringLiteral("Cancel"));
-    QVERIFY(form.BB_Save->isDefault());
+    QCOMPARE(Child<QCheckBox>(form, "CB_StayOnTop")->text(), QStringLiteral("Stay on top of other windows"));
+    QCOMPARE(Child<QCheckBox>(form, "CB_UpperCaseHash")->text(), QStringLiteral("Use upper case hashes"));
+    QCOMPARE(Child<QCheckBox>(form, "CB_ShowToolbarCaptions")->text(), QStringLiteral("Show captions of buttons in the toolbar"));
+    QCOMPARE(Child<QCheckBox>(form, "CB_RememberLocationMainWindow")->text(), QStringLiteral("Remember location of the main window"));
+    QCOMPARE(Child<QCheckBox>(form, "CB_RememberLocationLogViewer")->text(), QStringLiteral("Remember location of the log viewer"));
+    QCOMPARE(Child<QPushButton>(form, "BB_Save")->text(), QStringLiteral("Save"));
+    QCOMPARE(Child<QPushButton>(form, "BB_Cancel")->text(), QStringLiteral("Cancel"));
+    QVERIFY(Child<QPushButton>(form, "BB_Save")->isDefault());
     QVERIFY(form.findChild<QGroupBox*>(QStringLiteral("GroupBox1"))->title().isEmpty());
   }
 
@@ -58,7 +59,7 @@ class TestFormSettings : public QObject {
     QSignalSpy applied(&form, &TFormSettings::SettingsApplied);
     QCOMPARE(RunDialog(form, [](TFormSettings& f) {
                TickAll(f, true);
-               f.BB_Save->click();
+               Child<QPushButton>(f, "BB_Save")->click();
              }),
              int(QDialog::Accepted));
     QCOMPARE(applied.count(), 1);
@@ -69,14 +70,14 @@ class TestFormSettings : public QObject {
 
   void eachBoxIsBoundToItsOwnSetting() {
     TFormSettings form(Settings);
-    QCheckBox* boxes[] = {form.CB_StayOnTop, form.CB_UpperCaseHash, form.CB_ShowToolbarCaptions,
-                          form.CB_RememberLocationMainWindow, form.CB_RememberLocationLogViewer};
+    QCheckBox* boxes[] = {Child<QCheckBox>(form, "CB_StayOnTop"), Child<QCheckBox>(form, "CB_UpperCaseHash"), Child<QCheckBox>(form, "CB_ShowToolbarCaptions"),
+                          Child<QCheckBox>(form, "CB_RememberLocationMainWindow"), Child<QCheckBox>(form, "CB_RememberLocationLogViewer")};
     for (QCheckBox* only : boxes) {
       Settings.SetDefaults();
       RunDialog(form, [only](TFormSettings& f) {
         TickAll(f, false);
         only->setChecked(true);
-        f.BB_Save->click();
+        Child<QPushButton>(f, "BB_Save")->click();
       });
       const bool values[] = {Settings.StayOnTop, Settings.UpperCaseHash, Settings.ToolbarCaptions,
                              Settings.MainForm.Remember, Settings.LogViewer.Remember};
@@ -91,7 +92,7 @@ class TestFormSettings : public QObject {
     QSignalSpy applied(&form, &TFormSettings::SettingsApplied);
     QCOMPARE(RunDialog(form, [](TFormSettings& f) {
                TickAll(f, false);
-               f.BB_Cancel->click();
+               Child<QPushButton>(f, "BB_Cancel")->click();
              }),
              int(QDialog::Rejected));
     QVERIFY(Settings.UpperCaseHash && Settings.LogViewer.Remember && !Settings.StayOnTop);
@@ -99,11 +100,11 @@ class TestFormSettings : public QObject {
     Settings.StayOnTop = true;  // changed elsewhere in between
     bool shownChecked[5] = {};
     RunDialog(form, [&shownChecked](TFormSettings& f) {
-      shownChecked[0] = f.CB_StayOnTop->isChecked();
-      shownChecked[1] = f.CB_UpperCaseHash->isChecked();
-      shownChecked[2] = f.CB_ShowToolbarCaptions->isChecked();
-      shownChecked[3] = f.CB_RememberLocationMainWindow->isChecked();
-      shownChecked[4] = f.CB_RememberLocationLogViewer->isChecked();
+      shownChecked[0] = Child<QCheckBox>(f, "CB_StayOnTop")->isChecked();
+      shownChecked[1] = Child<QCheckBox>(f, "CB_UpperCaseHash")->isChecked();
+      shownChecked[2] = Child<QCheckBox>(f, "CB_ShowToolbarCaptions")->isChecked();
+      shownChecked[3] = Child<QCheckBox>(f, "CB_RememberLocationMainWindow")->isChecked();
+      shownChecked[4] = Child<QCheckBox>(f, "CB_RememberLocationLogViewer")->isChecked();
       QTest::keyClick(&f, Qt::Key_Escape);
     });
     QVERIFY(shownChecked[0] && shownChecked[1] && !shownChecked[2] && !shownChecked[3] && shownChecked[4]);
@@ -114,8 +115,8 @@ class TestFormSettings : public QObject {
     Settings.MainForm.FromText(QStringLiteral("0,10,20,300,200"));
     TFormSettings form(Settings);
     RunDialog(form, [](TFormSettings& f) {
-      f.CB_RememberLocationMainWindow->setChecked(true);
-      f.BB_Save->click();
+      Child<QCheckBox>(f, "CB_RememberLocationMainWindow")->setChecked(true);
+      Child<QPushButton>(f, "BB_Save")->click();
     });
     QCOMPARE(Settings.MainForm.AsText(), QStringLiteral("1,10,20,300,200"));
   }

@@ -5,8 +5,10 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QTest>
 
+#include "DialogChild.h"
 #include "dialogs/FormText.h"
 #include "support/ProgramLanguage.h"
 
@@ -66,9 +68,9 @@ class TestFormText : public QObject {
     form.findChild<QRadioButton*>(encoding)->setChecked(true);
     QSignalSpy hashed(&form, &TFormText::HashTextRequested);
     form.show();
-    Type(form.MemoText, typed);
+    Type(Child<QPlainTextEdit>(form, "MemoText"), typed);
     QCOMPARE(hashed.count(), 0);  // typing alone hashes nothing
-    form.BitBtnHash->click();
+    Child<QPushButton>(form, "BitBtnHash")->click();
     QCOMPARE(hashed.count(), 1);
     QCOMPARE(LastBytes(hashed), bytes);
     QCOMPARE(form.TypedText(), QString(shownAfter).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
@@ -77,25 +79,25 @@ class TestFormText : public QObject {
   void selectedEncodingFollowsTheButtons() {
     TFormText form;
     QCOMPARE(form.SelectedEncoding(), teUTF8);
-    QVERIFY(form.RB_EncodingUTF8->isChecked());
-    form.RB_EncodingUnicode->setChecked(true);
+    QVERIFY(Child<QRadioButton>(form, "RB_EncodingUTF8")->isChecked());
+    Child<QRadioButton>(form, "RB_EncodingUnicode")->setChecked(true);
     QCOMPARE(form.SelectedEncoding(), teUnicode);
-    form.RB_EncodingANSI->setChecked(true);
+    Child<QRadioButton>(form, "RB_EncodingANSI")->setChecked(true);
     QCOMPARE(form.SelectedEncoding(), teANSI);
   }
 
   void changingTheEncodingRehashesOnlyWhileVisible() {
     TFormText form;
     QSignalSpy hashed(&form, &TFormText::HashTextRequested);
-    form.MemoText->setPlainText(QString(QChar(0xE9)));
-    form.RB_EncodingUnicode->setChecked(true);  // hidden: nothing happens
+    Child<QPlainTextEdit>(form, "MemoText")->setPlainText(QString(QChar(0xE9)));
+    Child<QRadioButton>(form, "RB_EncodingUnicode")->setChecked(true);  // hidden: nothing happens
     QCOMPARE(hashed.count(), 0);
 
     form.show();
-    form.RB_EncodingUTF8->setChecked(true);
+    Child<QRadioButton>(form, "RB_EncodingUTF8")->setChecked(true);
     QCOMPARE(hashed.count(), 1);  // once per change, not once per button
     QCOMPARE(LastBytes(hashed), Hex("C3A9"));
-    form.RB_EncodingUnicode->setChecked(true);
+    Child<QRadioButton>(form, "RB_EncodingUnicode")->setChecked(true);
     QCOMPARE(hashed.count(), 2);
     QCOMPARE(LastBytes(hashed), Hex("E900"));
   }
@@ -104,35 +106,35 @@ class TestFormText : public QObject {
     TFormText form;
     QSignalSpy hashed(&form, &TFormText::HashTextRequested);
     form.show();
-    form.MemoText->setPlainText(QStringLiteral("x") + QChar(0x4E2D));
-    form.RB_EncodingANSI->setChecked(true);
+    Child<QPlainTextEdit>(form, "MemoText")->setPlainText(QStringLiteral("x") + QChar(0x4E2D));
+    Child<QRadioButton>(form, "RB_EncodingANSI")->setChecked(true);
     QCOMPARE(LastBytes(hashed), Hex("783F"));
-    form.RB_EncodingUTF8->setChecked(true);
+    Child<QRadioButton>(form, "RB_EncodingUTF8")->setChecked(true);
     QCOMPARE(LastBytes(hashed), Hex("783F"));
-    QCOMPARE(form.MemoText->toPlainText(), QStringLiteral("x?"));
+    QCOMPARE(Child<QPlainTextEdit>(form, "MemoText")->toPlainText(), QStringLiteral("x?"));
   }
 
   void ctrlEnterHashesWithoutALineBreak() {
     TFormText form;
     QSignalSpy hashed(&form, &TFormText::HashTextRequested);
     form.show();
-    Type(form.MemoText, QStringLiteral("ab"));
-    QTest::keyClick(form.MemoText, Qt::Key_Return, Qt::ControlModifier);
+    Type(Child<QPlainTextEdit>(form, "MemoText"), QStringLiteral("ab"));
+    QTest::keyClick(Child<QPlainTextEdit>(form, "MemoText"), Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(hashed.count(), 1);
     QCOMPARE(LastBytes(hashed), QByteArray("ab"));
-    QCOMPARE(form.MemoText->toPlainText(), QStringLiteral("ab"));
+    QCOMPARE(Child<QPlainTextEdit>(form, "MemoText")->toPlainText(), QStringLiteral("ab"));
     // Other modifiers held as well do not matter; the keypad's Enter counts too.
-    QTest::keyClick(form.MemoText, Qt::Key_Enter, Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier);
+    QTest::keyClick(Child<QPlainTextEdit>(form, "MemoText"), Qt::Key_Enter, Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier);
     QCOMPARE(hashed.count(), 2);
-    QCOMPARE(form.MemoText->toPlainText(), QStringLiteral("ab"));
+    QCOMPARE(Child<QPlainTextEdit>(form, "MemoText")->toPlainText(), QStringLiteral("ab"));
     // With the focus elsewhere in the window as well.
-    form.RB_EncodingANSI->setFocus();
-    QTest::keyClick(form.RB_EncodingANSI, Qt::Key_Return, Qt::ControlModifier);
+    Child<QRadioButton>(form, "RB_EncodingANSI")->setFocus();
+    QTest::keyClick(Child<QRadioButton>(form, "RB_EncodingANSI"), Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(hashed.count(), 3);
     // Enter alone breaks the line.
-    QTest::keyClick(form.MemoText, Qt::Key_Return);
+    QTest::keyClick(Child<QPlainTextEdit>(form, "MemoText"), Qt::Key_Return);
     QCOMPARE(hashed.count(), 3);
-    QCOMPARE(form.MemoText->toPlainText(), QStringLiteral("ab\n"));
+    QCOMPARE(Child<QPlainTextEdit>(form, "MemoText")->toPlainText(), QStringLiteral("ab\n"));
   }
 
   void busyPointerIsRestoredWhenHashingFails() {
@@ -144,16 +146,16 @@ class TestFormText : public QObject {
 
   // The Hash button's ▶ points the way of reading.
   void hashPicturePointsTheWayOfReading() {
-    const QImage leftToRight = TFormText().BitBtnHash->icon().pixmap(16).toImage();
+    const QImage leftToRight = Child<QPushButton>(TFormText(), "BitBtnHash")->icon().pixmap(16).toImage();
     const QImage mirrored = leftToRight.mirrored(true, false);
     QVERIFY(leftToRight != mirrored);  // a picture that has a direction
     // As start-up sets it for a right-to-left language, before any window exists.
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
     TFormText form;
-    QCOMPARE(form.BitBtnHash->icon().pixmap(16).toImage().convertToFormat(mirrored.format()), mirrored);
+    QCOMPARE(Child<QPushButton>(form, "BitBtnHash")->icon().pixmap(16).toImage().convertToFormat(mirrored.format()), mirrored);
     form.setLayoutDirection(Qt::LeftToRight);
-    QCOMPARE(form.BitBtnHash->icon().pixmap(16).toImage(), leftToRight);
+    QCOMPARE(Child<QPushButton>(form, "BitBtnHash")->icon().pixmap(16).toImage(), leftToRight);
   }
 
   // The caption keeps clear of the button's frame in each language's catalogue.
@@ -164,10 +166,10 @@ class TestFormText : public QObject {
     const TProgramLanguage program(language, direction);
     QVERIFY(program.Loaded);
     TFormText form;
-    QVERIFY(language.isEmpty() || form.BitBtnHash->text() != QStringLiteral("Hash Text"));
+    QVERIFY(language.isEmpty() || Child<QPushButton>(form, "BitBtnHash")->text() != QStringLiteral("Hash Text"));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QImage button = form.BitBtnHash->grab().toImage();
+    const QImage button = Child<QPushButton>(form, "BitBtnHash")->grab().toImage();
     int first = button.width();
     int last = -1;
     for (int x = 0; x < button.width(); ++x) {
@@ -183,14 +185,56 @@ class TestFormText : public QObject {
              qPrintable(QStringLiteral("ink %1..%2 of %3").arg(first).arg(last).arg(button.width())));
   }
 
+  void keyboardStartsInTheTextAndTabLeavesIt() {
+    TFormText form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QPlainTextEdit* memo = Child<QPlainTextEdit>(form, "MemoText");
+    QCOMPARE(QApplication::focusWidget(), memo);
+    QTest::keyClicks(memo, QStringLiteral("ab"));
+    QTest::keyClick(memo, Qt::Key_Tab);
+    QCOMPARE(memo->toPlainText(), QStringLiteral("ab"));  // no tab character to hash
+    QVERIFY(QApplication::focusWidget() != memo);
+    // Esc closes the window, from the text box too.
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Escape);
+    QVERIFY(!form.isVisible());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), memo);
+  }
+
+  // The digests show in the main window's rows: the window opens clear of it, on the screen.
+  void opensBesideTheMainWindow_data() {
+    QTest::addColumn<QRect>("owner");  // as fractions of the screen's area, in percent
+    QTest::newRow("left half") << QRect(2, 5, 40, 60);
+    QTest::newRow("right half") << QRect(55, 5, 40, 60);
+    QTest::newRow("top") << QRect(10, 2, 80, 35);
+  }
+  void opensBesideTheMainWindow() {
+    QFETCH(QRect, owner);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget mainWindow;
+    mainWindow.setGeometry(area.x() + area.width() * owner.x() / 100, area.y() + area.height() * owner.y() / 100,
+                           area.width() * owner.width() / 100, area.height() * owner.height() / 100);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    auto* form = new TFormText(&mainWindow);
+    form->resize(area.width() * 2 / 5, area.height() / 3);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(!form->frameGeometry().intersects(mainWindow.frameGeometry()));
+    QVERIFY(area.contains(form->frameGeometry()));
+  }
+
   void windowAndControls() {
     TFormText form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Hash Text"));
-    QCOMPARE(form.BitBtnHash->text(), QStringLiteral("Hash Text"));
-    QCOMPARE(form.RB_EncodingUTF8->text(), QStringLiteral("UTF-8"));
-    QCOMPARE(form.RB_EncodingUnicode->text(), QStringLiteral("Unicode"));
-    QCOMPARE(form.RB_EncodingANSI->text(), QStringLiteral("ANSI"));
-    QCOMPARE(form.MemoText->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(Child<QPushButton>(form, "BitBtnHash")->text(), QStringLiteral("Hash Text"));
+    QCOMPARE(Child<QRadioButton>(form, "RB_EncodingUTF8")->text(), QStringLiteral("UTF-8"));
+    QCOMPARE(Child<QRadioButton>(form, "RB_EncodingUnicode")->text(), QStringLiteral("Unicode"));
+    QCOMPARE(Child<QRadioButton>(form, "RB_EncodingANSI")->text(), QStringLiteral("ANSI"));
+    QCOMPARE(Child<QPlainTextEdit>(form, "MemoText")->lineWrapMode(), QPlainTextEdit::NoWrap);
     QVERIFY(form.isWindow());
     QVERIFY(form.findChild<QWidget*>(QStringLiteral("GroupBoxEncoding")) != nullptr);
   }

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "DialogChild.h"
 #include "dialogs/FormAbout.h"
 #include "dialogs/FormCompare.h"
 #include "dialogs/FormCompareFiles.h"
@@ -36,7 +37,7 @@ msgstr ""
 msgid "Save Log"
 msgstr "Protokoll speichern"
 
-#: TFormSaveLog.Label_FileFormat.Caption
+#: Child<QLabel>(TFormSaveLog, "Label_FileFormat").Caption
 msgid "File format:"
 msgstr "Dateiformat:"
 
@@ -109,20 +110,20 @@ class TestFormTexts : public QObject {
   void saveLogTexts() {
     TFormSaveLog form(Settings);
     QCOMPARE(form.windowTitle(), QStringLiteral("Protokoll speichern"));
-    QCOMPARE(form.Label_FileFormat->text(), QStringLiteral("Dateiformat:"));
-    QCOMPARE(form.BitBtn_Save->text(), QStringLiteral("Speichern"));
-    QCOMPARE(form.Label_HashType->text(), QStringLiteral("Hash type:"));  // not in the catalogue
-    QCOMPARE(form.ComboBox_HashType->itemText(0), QStringLiteral("Automatisch"));
+    QCOMPARE(Child<QLabel>(form, "Label_FileFormat")->text(), QStringLiteral("Dateiformat:"));
+    QCOMPARE(Child<QPushButton>(form, "BitBtn_Save")->text(), QStringLiteral("Speichern"));
+    QCOMPARE(Child<QLabel>(form, "Label_HashType")->text(), QStringLiteral("Hash type:"));  // not in the catalogue
+    QCOMPARE(Child<QComboBox>(form, "ComboBox_HashType")->itemText(0), QStringLiteral("Automatisch"));
     // The format descriptions are fixed texts.
-    QCOMPARE(form.ComboBox_FileFormat->itemText(0), QStringLiteral("Simple file verification (SFV)"));
+    QCOMPARE(Child<QComboBox>(form, "ComboBox_FileFormat")->itemText(0), QStringLiteral("Simple file verification (SFV)"));
   }
 
   void compareTexts() {
     TFormCompare form(Settings);
-    QCOMPARE(form.CB_CompareToAnyHash->text(), QStringLiteral("Mit allen Prüfsummen vergleichen"));
+    QCOMPARE(Child<QCheckBox>(form, "CB_CompareToAnyHash")->text(), QStringLiteral("Mit allen Prüfsummen vergleichen"));
     QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
     form.CompareDigest(htMD5, QStringLiteral("abc"));
-    QCOMPARE(form.Label_Pasted->text(), QStringLiteral("Aus der Zwischenablage"));
+    QCOMPARE(Child<QLabel>(form, "Label_Pasted")->text(), QStringLiteral("Aus der Zwischenablage"));
   }
 
   void compareFilesReport() {
@@ -130,21 +131,21 @@ class TestFormTexts : public QObject {
     THashFile b(QStringLiteral("/b"));
     TFormCompareFiles form;
     form.CompareFiles(a, b);
-    QCOMPARE(form.Memo_Notes->toPlainText(), QStringLiteral("Ergebnis: 0 von 0 Prüfsummen stimmen überein."));
+    QCOMPARE(Child<QPlainTextEdit>(form, "Memo_Notes")->toPlainText(), QStringLiteral("Ergebnis: 0 von 0 Prüfsummen stimmen überein."));
   }
 
   void textAndSettingsTexts() {
     TFormText text;
-    QCOMPARE(text.GroupBoxEncoding->title(), QStringLiteral("Kodierung:"));
-    QCOMPARE(text.RB_EncodingANSI->text(), QStringLiteral("Windows-1252"));
+    QCOMPARE(Child<QGroupBox>(text, "GroupBoxEncoding")->title(), QStringLiteral("Kodierung:"));
+    QCOMPARE(Child<QRadioButton>(text, "RB_EncodingANSI")->text(), QStringLiteral("Windows-1252"));
     TFormSettings settings(Settings);
-    QCOMPARE(settings.CB_StayOnTop->text(), QStringLiteral("Immer im Vordergrund"));
+    QCOMPARE(Child<QCheckBox>(settings, "CB_StayOnTop")->text(), QStringLiteral("Immer im Vordergrund"));
   }
 
   void aboutComposesTheTranslatedCaptions() {
     TFormAbout form;
-    QCOMPARE(form.Label_Version->text(), QStringLiteral("Fassung: ") + GetVersionText());
-    QCOMPARE(form.Label_Date->text(), QStringLiteral("Date: 2016-12-04"));  // the fuzzy entry is not used
+    QCOMPARE(Child<QLabel>(form, "Label_Version")->text(), QStringLiteral("Fassung: ") + GetVersionText());
+    QCOMPARE(Child<QLabel>(form, "Label_Date")->text(), QStringLiteral("Date: 2016-12-04"));  // the fuzzy entry is not used
     QCOMPARE(TFormAbout::BuildIdentification(), QStringLiteral("Digrex ") + GetVersionText() + " (2016-12-04)");
   }
 };

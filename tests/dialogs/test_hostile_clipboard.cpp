@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "DialogChild.h"
 #include "dialogs/FormCompare.h"
 #include "dialogs/MatchPictures.h"
 #include "i18n/ResourceStrings.h"
@@ -18,7 +19,7 @@ const QString Md5Abc = QStringLiteral("900150983cd24fb0d6963f7d28e17f72");
 constexpr qsizetype HugeLength = 100 * 1000 * 1000;
 
 bool ShowsMatch(const TFormCompare& form) {
-  return form.Pictures->ImageGood->isVisible() && !form.Pictures->ImageBad->isVisible();
+  return Child<QLabel>(form, "Image_Good")->isVisible() && !Child<QLabel>(form, "Image_Bad")->isVisible();
 }
 }  // namespace
 
@@ -54,17 +55,17 @@ class TestHostileClipboard : public QObject {
     QGuiApplication::clipboard()->setText(text);
     text = QString();
     TFormCompare form(Settings);
-    form.EditHashUser->setText(QStringLiteral("typed before"));
+    Child<QLineEdit>(form, "EditHashUser")->setText(QStringLiteral("typed before"));
     Open(form);
     QVERIFY(form.isVisible());
-    QCOMPARE(form.EditHashUser->text(), QStringLiteral("typed before"));
-    QVERIFY(form.Label_Pasted->text().isEmpty());
+    QCOMPARE(Child<QLineEdit>(form, "EditHashUser")->text(), QStringLiteral("typed before"));
+    QVERIFY(Child<QLabel>(form, "Label_Pasted")->text().isEmpty());
     QVERIFY(!ShowsMatch(form));
 
     // The window answers the keyboard as usual.
-    form.EditHashUser->selectAll();
-    QTest::keyClicks(form.EditHashUser, Md5Abc.toUpper());
-    QCOMPARE(form.EditHashUser->text(), Md5Abc.toUpper());
+    Child<QLineEdit>(form, "EditHashUser")->selectAll();
+    QTest::keyClicks(Child<QLineEdit>(form, "EditHashUser"), Md5Abc.toUpper());
+    QCOMPARE(Child<QLineEdit>(form, "EditHashUser")->text(), Md5Abc.toUpper());
     QVERIFY(ShowsMatch(form));
   }
 
@@ -76,8 +77,8 @@ class TestHostileClipboard : public QObject {
     text = QString();
     TFormCompare form(Settings);
     Open(form);
-    QCOMPARE(form.EditHashUser->text(), Md5Abc);
-    QCOMPARE(form.Label_Pasted->text(), RS(rs::fcompare_sautopastedfromclipboard));
+    QCOMPARE(Child<QLineEdit>(form, "EditHashUser")->text(), Md5Abc);
+    QCOMPARE(Child<QLabel>(form, "Label_Pasted")->text(), RS(rs::fcompare_sautopastedfromclipboard));
     QVERIFY(ShowsMatch(form));
   }
 
@@ -89,8 +90,8 @@ class TestHostileClipboard : public QObject {
       TFormCompare form(Settings);
       Open(form);
       const bool pasted = length <= TFormCompare::MaxPastedLength;
-      QCOMPARE(form.EditHashUser->text(), pasted ? QString(length, u'7') : QString());
-      QCOMPARE(form.Label_Pasted->text().isEmpty(), !pasted);
+      QCOMPARE(Child<QLineEdit>(form, "EditHashUser")->text(), pasted ? QString(length, u'7') : QString());
+      QCOMPARE(Child<QLabel>(form, "Label_Pasted")->text().isEmpty(), !pasted);
     }
   }
 };

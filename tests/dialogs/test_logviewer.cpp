@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "DialogChild.h"
 #include "dialogs/FormLogViewer.h"
 #include "settings/FormLocation.h"
 #include "support/TextInk.h"
@@ -27,14 +28,14 @@ class TestLogViewer : public QObject {
     TFormLocation location;
     TFormLogViewer viewer(location);
     QCOMPARE(viewer.windowTitle(), QStringLiteral("Log Viewer"));
-    QCOMPARE(viewer.ListView->objectName(), QStringLiteral("ListView"));
-    QVERIFY(viewer.TB_CopyToClipboard != nullptr);
-    QVERIFY(!viewer.TB_CopyToClipboard->icon().isNull());
-    QCOMPARE(viewer.TB_CopyToClipboard->text(), QStringLiteral("Copy to clipboard"));
+    QCOMPARE(Child<QTableView>(viewer, "ListView")->objectName(), QStringLiteral("ListView"));
+    QVERIFY(Child<QToolButton>(viewer, "TB_CopyToClipboard") != nullptr);
+    QVERIFY(!Child<QToolButton>(viewer, "TB_CopyToClipboard")->icon().isNull());
+    QCOMPARE(Child<QToolButton>(viewer, "TB_CopyToClipboard")->text(), QStringLiteral("Copy to clipboard"));
     const QStringList captions = {QStringLiteral("#"), QStringLiteral("File"), QStringLiteral("Size")};
     for (int c = 0; c < 3; ++c) QCOMPARE(viewer.Model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), captions[c]);
     for (THashType t : EveryHashType()) {
-      QCOMPARE(viewer.Model->headerData(viewer.DigestColumns[t], Qt::Horizontal, Qt::DisplayRole).toString(),
+      QCOMPARE(viewer.Model->headerData(TLogTableModel::DigestColumn(t), Qt::Horizontal, Qt::DisplayRole).toString(),
                HashTypeToName(t));
       QVERIFY(!viewer.DigestColumnVisible(t));
     }
@@ -70,25 +71,25 @@ class TestLogViewer : public QObject {
         "2\t/data/locked.bin\t\t\t\t\r\n"
         "3\t/data/sha.txt\t\t\t\ta9993e364706816aba3e25717850c26c9cd0d89d\r\n");
     QCOMPARE(viewer.RowsAsText(), all);
-    viewer.TB_CopyToClipboard->click();
+    Child<QToolButton>(viewer, "TB_CopyToClipboard")->click();
     QCOMPARE(QApplication::clipboard()->text(), all);
     QCOMPARE(viewer.Model->data(viewer.Model->index(0, 2), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
              int(Qt::AlignRight));
 
     // Selected rows only, in table order.
-    viewer.ListView->selectionModel()->select(viewer.Model->index(2, 0),
+    Child<QTableView>(viewer, "ListView")->selectionModel()->select(viewer.Model->index(2, 0),
                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    viewer.ListView->selectionModel()->select(viewer.Model->index(0, 0),
+    Child<QTableView>(viewer, "ListView")->selectionModel()->select(viewer.Model->index(0, 0),
                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QCOMPARE(viewer.RowsAsText(), all.section(QStringLiteral("\r\n"), 0, 0) + QStringLiteral("\r\n") +
                                       all.section(QStringLiteral("\r\n"), 2, 2) + QStringLiteral("\r\n"));
 
     // Ctrl+A selects every row.
-    viewer.ListView->clearSelection();
-    viewer.ListView->selectionModel()->select(viewer.Model->index(1, 0),
+    Child<QTableView>(viewer, "ListView")->clearSelection();
+    Child<QTableView>(viewer, "ListView")->selectionModel()->select(viewer.Model->index(1, 0),
                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    QTest::keyRelease(viewer.ListView, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(viewer.ListView->selectionModel()->selectedRows().size(), 3);
+    QTest::keyRelease(Child<QTableView>(viewer, "ListView"), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(Child<QTableView>(viewer, "ListView")->selectionModel()->selectedRows().size(), 3);
 
     // Clearing empties the table, keeps the columns, and numbering starts again.
     viewer.ClearRows();
@@ -115,13 +116,13 @@ class TestLogViewer : public QObject {
       if (i % 5000 == 0) QCoreApplication::processEvents();
     }
     QTRY_COMPARE(viewer.Model->rowCount(), 100000);
-    viewer.ListView->scrollToBottom();
+    Child<QTableView>(viewer, "ListView")->scrollToBottom();
     QCoreApplication::processEvents();
     QCOMPARE(viewer.RowText(99999), QStringLiteral("100000\t/folder/file99999.bin\t\td41d8cd98f00b204e9800998ecf8427e"));
   }
 
   // Cells read left to right in every window; each caption sits over the side its cells
-  // keep: digests and paths at the left, sizes at the right, also right to left.
+  // keep: digests and paths at the side the window reads from, sizes at the other.
   void captionsSitOverTheirCells_data() {
     QTest::addColumn<Qt::LayoutDirection>("direction");
     QTest::newRow("left to right") << Qt::LeftToRight;
@@ -141,16 +142,16 @@ class TestLogViewer : public QObject {
     viewer.AddFile(record);
     viewer.UpdateFile(*record);
     viewer.Flush();
-    const int md5 = viewer.DigestColumns[htMD5];
-    viewer.ListView->setColumnWidth(TLogTableModel::ColumnFile, 400);
-    viewer.ListView->setColumnWidth(TLogTableModel::ColumnSize, 120);
-    viewer.ListView->setColumnWidth(md5, 700);
+    const int md5 = TLogTableModel::DigestColumn(htMD5);
+    Child<QTableView>(viewer, "ListView")->setColumnWidth(TLogTableModel::ColumnFile, 400);
+    Child<QTableView>(viewer, "ListView")->setColumnWidth(TLogTableModel::ColumnSize, 120);
+    Child<QTableView>(viewer, "ListView")->setColumnWidth(md5, 700);
     viewer.resize(1400, 200);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QHeaderView* header = viewer.ListView->horizontalHeader();
+    QHeaderView* header = Child<QTableView>(viewer, "ListView")->horizontalHeader();
     const QImage captions = header->viewport()->grab().toImage();
-    const QImage cells = viewer.ListView->viewport()->grab().toImage();
+    const QImage cells = Child<QTableView>(viewer, "ListView")->viewport()->grab().toImage();
     const struct {
       int Column;
       bool AtRight;
@@ -158,15 +159,24 @@ class TestLogViewer : public QObject {
     for (const auto& c : columns) {
       const int left = header->sectionViewportPosition(c.Column);
       const int right = left + header->sectionSize(c.Column);
-      const QRect cell = viewer.ListView->visualRect(viewer.Model->index(0, c.Column));
+      const QRect cell = Child<QTableView>(viewer, "ListView")->visualRect(viewer.Model->index(0, c.Column));
       const double middle = (left + right) / 2.0;
       // A few pixels in from the column's edges, clear of the dividers.
       const double caption = InkCentre(captions, QRect(left + 4, 0, right - left - 8, captions.height()));
       const double text = InkCentre(cells, QRect(left + 4, cell.top(), right - left - 8, cell.height()));
       QVERIFY2(caption >= 0 && text >= 0, qPrintable(QString::number(c.Column)));
-      QCOMPARE(caption > middle, c.AtRight);
-      QCOMPARE(text > middle, c.AtRight);
+      const bool atRight = c.AtRight != (direction == Qt::RightToLeft);
+      QCOMPARE(caption > middle, atRight);
+      QCOMPARE(text > middle, atRight);
     }
+  }
+
+  // A long path loses its middle, so that the file name stays in sight.
+  void longPathsKeepTheirFileName() {
+    TFormLocation location;
+    TFormLogViewer viewer(location);
+    const QTableView* table = Child<QTableView>(viewer, "ListView");
+    QCOMPARE(table->textElideMode(), Qt::ElideMiddle);
   }
 
   void rememberedLocationIsRestoredAndCaptured() {
