@@ -60,6 +60,7 @@ void TFormMain::UpdateActions() {
   ActionCancelUpdate();
   ActionClearLogUpdate();
   ActionTextHash->setEnabled(Forms_.Text != nullptr);
+  ActionCompareHash->setEnabled(Forms_.Compare != nullptr);
   ActionSettings->setEnabled(Forms_.Settings != nullptr);
   ActionSaveLog->setEnabled(Forms_.SaveLog != nullptr);
   ActionAbout->setEnabled(Forms_.About != nullptr);
@@ -92,6 +93,8 @@ void TFormMain::ActionAddFolderExecute() {
 void TFormMain::ActionTextHashExecute() {
   ShowForm(Forms_.Text);
 }
+
+void TFormMain::ActionCompareHashExecute() { CompareDigest(HashRows_->CommandType()); }
 
 void TFormMain::ActionVerifyFileExecute() {
   const QString list = QFileDialog::getOpenFileName(this, RS(rs::fverify_sopentitle), QString(),
