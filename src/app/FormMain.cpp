@@ -233,7 +233,7 @@ bool TFormMain::FormCloseQuery() {
   const QList<TFormVerify*> verifying = findChildren<TFormVerify*>(Qt::FindDirectChildrenOnly);
   const bool running = std::any_of(verifying.begin(), verifying.end(), [](const TFormVerify* f) { return f->Running(); });
   if (running && ShowMessageBox(this, TMessageBoxKind::Confirmation, RS(rs::fmain_squitwhileverifying),
-                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes) {
     return false;
   }
   CaptureFormLocation(Preferences_.MainForm, this);

@@ -1,11 +1,18 @@
 // The main window's Save Log as the user runs it, and closing the window while a verify
 // window is still checking.
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "AppTestSupport.h"
+#include "dialogs/FormSaveLog.h"
 #include "dialogs/FormVerify.h"
+#include "output/VerificationWriter.h"
 #include "widgets/MessageBox.h"
 
 class TestFormMainSaveClose : public QObject {
@@ -13,6 +20,50 @@ class TestFormMainSaveClose : public QObject {
 
  private slots:
   void init() { SharedFileQueue.Clear(); }
+
+  // Cancelled and failed files have no digest: their records get no line, and the
+  // messages list says how many were left out.
+  void saveLogSaysHowManyFilesWereLeftOut() {
+    TTestWindow w({}, false);
+    TFormMain& f = *w.form;
+    auto* saveLog = new TFormSaveLog(w.settings, &f);
+    TFormMain::TForms forms;
+    forms.LogViewer = w.logViewer;
+    forms.SaveLog = saveLog;
+    f.AttachForms(forms);
+    const auto finished = FinishedRecord(QStringLiteral("/data/abc.txt"), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"),
+                                         QStringLiteral("352441C2"));
+    const auto crcOnly = FinishedRecord(QStringLiteral("/data/crc.txt"), QString(), QStringLiteral("352441C2"));
+    const auto cancelled = std::make_shared<THashFile>(QStringLiteral("/data/big.iso"));
+    for (const auto& record : {finished, crcOnly, cancelled}) w.Post(weFileStarted, record);
+    w.Post(weFileFinished, finished);
+    w.Post(weFileFinished, crcOnly);
+    w.Post(weFileSkipped, QStringLiteral("/data/big.iso"));
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("log.md5"));
+    const int messages = w.Messages()->Count();
+    // The user picks a sum file of MD5 digests with full paths and saves.
+    QTimer::singleShot(0, saveLog, [saveLog, target] {
+      auto* format = saveLog->findChild<QComboBox*>(QStringLiteral("ComboBox_FileFormat"));
+      format->setCurrentIndex(format->findData(int(vfSUM)));
+      auto* type = saveLog->findChild<QComboBox*>(QStringLiteral("ComboBox_HashType"));
+      type->setCurrentIndex(type->findData(int(htMD5)));
+      saveLog->findChild<QRadioButton*>(QStringLiteral("RadioButton_UseFilePath"))->setChecked(true);
+      saveLog->findChild<QLineEdit*>(QStringLiteral("Edit_TargetPath"))->setText(target);
+      saveLog->findChild<QPushButton*>(QStringLiteral("BitBtn_Save"))->click();
+    });
+    w.Action("ActionSaveLog")->trigger();
+    QFile log(target);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    QCOMPARE(lines.size(), 3);  // the header, one file, and the empty rest after the last line end
+    QCOMPARE(lines[1], QByteArray("900150983cd24fb0d6963f7d28e17f72  /data/abc.txt\r"));
+    QCOMPARE(w.StatusText(5), QStringLiteral("Log file saved"));
+    QCOMPARE(w.Messages()->Count(), messages + 1);
+    QVERIFY2(w.Messages()->Text(messages).endsWith(QStringLiteral("Files without a MD5 digest, left out of the log: 2")),
+             qPrintable(w.Messages()->Text(messages)));
+    QCOMPARE(w.Messages()->Kind(messages), mkWarning);
+  }
 
   // Closing while a list is verified asks first; No keeps the window, Yes closes it.
   // Once the run is over, the window closes without a question.
