@@ -194,7 +194,7 @@ void TFormMain::SetApplicationHint(const QString& hint) {
 
 // A hint shows while the pointer is over its control; when it goes, the status text is back.
 void TFormMain::CopyHintToStatusBar(const QString& hint) {
-  StatusBar->SetPanelText(PanelText, hint.isEmpty() ? StatusText_ : hint);
+  StatusBar->SetPanelText(PanelStatusText, hint.isEmpty() ? StatusText_ : hint);
 }
 
 void TFormMain::showEvent(QShowEvent* event) {

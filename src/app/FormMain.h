@@ -244,7 +244,7 @@ class TFormMain : public QMainWindow {
   int64_t LastSpeedBytes_ = 0;
   QString ApplicationHint_;
   QString StatusText_;  // the last status text, shown again when a hint goes
-  static constexpr int PanelText = 5;  // the status bar's panel of status texts and hints
+  static constexpr int PanelStatusText = 5;  // the status bar's panel of status texts and hints
   bool Shown_ = false;
   bool Destroyed_ = false;
 

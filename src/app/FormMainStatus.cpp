@@ -71,7 +71,7 @@ void TFormMain::ShowMessages(bool show, bool force) {
 
 void TFormMain::SetStatusText(const QString& text) {
   StatusText_ = text;
-  StatusBar->SetPanelText(PanelText, text);
+  StatusBar->SetPanelText(PanelStatusText, text);
 }
 
 void TFormMain::SetSpeed(int64_t bytesPerSecond) {

@@ -1,7 +1,5 @@
 // Building the main window: commands, menus, tool bar, body and status bar.
 #include <QAction>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
