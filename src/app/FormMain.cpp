@@ -84,9 +84,10 @@ void TFormMain::FormCreate(std::unique_ptr<TDigrexThread> worker) {
   TimerSpeed->setInterval(1000);
   connect(TimerSpeed, &QTimer::timeout, this, &TFormMain::TimerSpeedTimer);
   TimerSpeed->start();
-  // Empty progress and speed panels, the bar at 0.
+  // Empty progress and speed panels, the bar at 0; the idle and no-problem pictures.
   SetProgress(-1);
   SetSpeed(-1);
+  RefreshStatusBar();
   // Ticks and window style from the settings.
   HashRows_->SetTickedTypes(Preferences_.HashTypes);
   ApplySettings(true);

@@ -155,6 +155,12 @@ class TestFormMainCommands : public QObject {
     TTestWindow w({}, false);
     TFormMain& f = *w.form;
     QCOMPARE(w.StatusText(2), QString());
+    // The pictures of an idle worker and of no problem, from the start.
+    QVERIFY(!w.StatusBar()->PanelIcon(0).isNull());
+    QVERIFY(!w.StatusBar()->PanelIcon(1).isNull());
+    const qint64 noProblem = w.StatusBar()->PanelIcon(1).cacheKey();
+    w.Messages()->AddMessage(mkWarning, QStringLiteral("File not found"));
+    QVERIFY(w.StatusBar()->PanelIcon(1).cacheKey() != noProblem);
     for (int i = 0; i < 3; ++i) SharedFileQueue.Push(QStringLiteral("/q%1").arg(i));
     f.UpdateFileCount();
     QCOMPARE(w.StatusText(2), QStringLiteral("0 (3)"));
