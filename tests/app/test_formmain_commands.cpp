@@ -113,20 +113,39 @@ class TestFormMainCommands : public QObject {
     QTRY_VERIFY(newestInSight());
   }
 
-  // From the first showing: forty missing paths at start open the area on the newest line.
+  // From the first showing: forty missing paths at start open the area on the newest
+  // line, also when the window grows only after the lines are in.
   void messagesFollowFromTheFirstShowing() {
     QStringList missing;
     for (int i = 0; i < 40; ++i) missing << QStringLiteral("/no/such/file%1").arg(i);
     TTestWindow w(missing, false);
     TFormMain& f = *w.form;
+    auto* list = w.Find<QListView>(QStringLiteral("ListBox_Messages"));
+    const auto newestInSight = [list] {
+      const QModelIndex newest = list->model()->index(list->model()->rowCount() - 1, 0);
+      return list->viewport()->rect().contains(list->visualRect(newest));
+    };
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    auto* list = w.Find<QListView>(QStringLiteral("ListBox_Messages"));
     QTRY_COMPARE(w.Messages()->Count(), 80);
     QTRY_VERIFY(f.MessagesVisible());
     QTest::qWait(100);
-    const QModelIndex newest = list->model()->index(79, 0);
-    QVERIFY(list->viewport()->rect().contains(list->visualRect(newest)));
+    QVERIFY(newestInSight());
+
+    // A window manager that applies the taller window only after the lines are in.
+    w.Action("ActionClearMessages")->trigger();
+    QTRY_VERIFY(!f.MessagesVisible());
+    f.setMaximumHeight(f.height());
+    for (int i = 0; i < 40; ++i) {
+      w.Messages()->AddMessage(mkWarning, QStringLiteral("File not found"));
+      w.Messages()->AddMessageDetail(QStringLiteral("/later/file%1").arg(i));
+    }
+    QTest::qWait(100);
+    f.setMaximumHeight(QWIDGETSIZE_MAX);
+    f.resize(f.width(), f.CollapsedClientHeight() + 80);
+    QTRY_VERIFY(f.MessagesVisible());
+    QTest::qWait(100);
+    QVERIFY(newestInSight());
   }
 
   // A file that takes more than a few seconds shows its time left on the progress bar,
