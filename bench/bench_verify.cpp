@@ -3,6 +3,16 @@
 //   Verify/SmallFiles   a list of 20,000 files of 1 KiB (MD5).
 //   Verify/LargeFile    a list naming one 4 GiB file (MD5; a sparse file, which
 //                       both read alike).
+//   Verify/MillionRows  the window's table given 1,000,000 rows (SHA256, one in 50
+//                       failed) as the runner hands them over: the memory they take
+//                       (rss_mb, the process's growth; model_mb, what the model
+//                       holds) and the time "Failures only" takes to switch on and
+//                       off, repaint included (targets: 250 MB, 100 ms).
+//   Verify/MillionLines an MD5 list of 1,000,000 lines naming missing files verified
+//                       by the window: the peak of the process's memory
+//                       (peak_mb, VmHWM; run this case alone) and the time.
+//   Verify/HugeLine     a row whose name is a 60 MB line: the time of a repaint of
+//                       the table (the whole name shaped took about 35 s).
 // Each run times digrexsum -c, then the window from Verify() until it says the
 // run is over, REPEAT times in turn; the counters are the best time of each, the
 // rate ratio window/digrexsum (targets: at least 0.5 for the small files, 0.9 for
@@ -17,9 +27,10 @@
 // window can do better than; "beyond_probe_ms" is the most a run's longest gap
 // exceeded its own probe gap. A line "verify-bench: ..." per case carries
 // the same figures for bench/verify_vs_cli.sh.
-// Environment: DIGREX_BENCH_VERIFY_FILES (default 20000), DIGREX_BENCH_VERIFY_MB
-// (default 4096), DIGREX_BENCH_VERIFY_REPEAT (default 3), DIGREX_BENCH_DIR (default
-// /dev/shm when present, else the temporary folder). Without a display the offscreen
+// Environment: DIGREX_BENCH_VERIFY_ROWS (default 1000000), DIGREX_BENCH_VERIFY_FILES
+// (default 20000), DIGREX_BENCH_VERIFY_MB (default 4096), DIGREX_BENCH_VERIFY_REPEAT
+// (default 3), DIGREX_BENCH_DIR (default /dev/shm when present, else the temporary
+// folder). Without a display the offscreen
 // platform is used.
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -38,6 +49,9 @@
 #include "dialogs/FormVerify.h"
 #include "dialogs/VerifyTableModel.h"
 #include "WindowBenchmarks.h"
+
+#include <QCheckBox>
+#include <QTableView>
 
 namespace {
 
@@ -139,8 +153,9 @@ double RunWindow(const QString& listPath, TStalls& stalls, bool& ok, int& rows) 
   stalls.Busy = gaps.Busy();
   stalls.GapCpu = gaps.GapCpu();
   stalls.GapWait = gaps.GapWait();
-  rows = form.Model->CheckedRows();
-  ok = rows > 0 && form.Model->Count(TVerifyStatus::Ok) == rows;
+  const auto* model = form.findChild<TVerifyTableModel*>(QStringLiteral("VerifyTableModel"));
+  rows = model->CheckedRows();
+  ok = rows > 0 && model->Count(TVerifyStatus::Ok) == rows;
   return seconds;
 }
 
@@ -200,8 +215,129 @@ void Compare(benchmark::State& state, const char* label, const std::function<QSt
 void VerifySmallFiles(benchmark::State& state) { Compare(state, "small", MakeSmallFiles); }
 void VerifyLargeFile(benchmark::State& state) { Compare(state, "large", MakeLargeFile); }
 
+// The process's resident memory, in bytes.
+int64_t ResidentBytes() {
+  QFile status(QStringLiteral("/proc/self/statm"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  return status.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+double MillisecondsOf(const std::function<void()>& work) {
+  QElapsedTimer clock;
+  clock.start();
+  work();
+  return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// Switches the filter and waits until the table has painted what it shows.
+double SwitchFilter(QCheckBox* box, QTableView* table, bool on) {
+  return MillisecondsOf([&] {
+    box->setChecked(on);
+    table->viewport()->repaint();
+    QCoreApplication::processEvents();
+  });
+}
+
+void VerifyMillionRows(benchmark::State& state) {
+  TFormVerify form;
+  form.show();
+  QCoreApplication::processEvents();
+  auto* model = form.findChild<TVerifyTableModel*>(QStringLiteral("VerifyTableModel"));
+  auto* box = form.findChild<QCheckBox*>(QStringLiteral("CheckBox_FailuresOnly"));
+  auto* table = form.findChild<QTableView*>(QStringLiteral("Table_Files"));
+  const QString digest = QString(QLatin1String(QCryptographicHash::hash("x", QCryptographicHash::Sha256).toHex()));
+  const int count = int(EnvNumber("DIGREX_BENCH_VERIFY_ROWS", 1000000));
+  for (auto _ : state) {
+    const int64_t before = ResidentBytes();
+    const double appendMs = MillisecondsOf([&] {
+      for (int first = 0; first < count; first += 512) {
+        std::vector<TVerifyRow> rows;
+        for (int i = first; i < std::min(count, first + 512); ++i) {
+          const bool failed = i % 50 == 0;
+          rows.push_back({i + 1, failed ? TVerifyStatus::Failed : TVerifyStatus::Ok,
+                          QStringLiteral("photos/2024/IMG_%1.jpg").arg(i, 7, 10, QLatin1Char('0')),
+                          HashTypeBit(htSHA256), htSHA256, digest,
+                          failed ? QString(64, u'0') : digest.toUpper(), failed ? QStringLiteral("FAILED") : QStringLiteral("OK"),
+                          {}, 0});
+        }
+        model->Append(std::move(rows));
+      }
+      QCoreApplication::processEvents();
+    });
+    const double rssMb = double(ResidentBytes() - before) / 1e6;
+    double on = 0, off = 0;
+    for (int i = 0; i < 3; ++i) {
+      on = std::max(on, SwitchFilter(box, table, true));
+      off = std::max(off, SwitchFilter(box, table, false));
+    }
+    state.SetIterationTime(on / 1000);
+    state.counters["rows"] = model->CheckedRows();
+    state.counters["append_ms"] = appendMs;
+    state.counters["rss_mb"] = rssMb;
+    state.counters["model_mb"] = double(model->MemoryBytes()) / 1e6;
+    state.counters["filter_on_ms"] = on;
+    state.counters["filter_off_ms"] = off;
+  }
+}
+
+// The peak of the process's resident memory, in bytes.
+int64_t PeakResidentBytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+  return 0;
+}
+
+void VerifyMillionLines(benchmark::State& state) {
+  const QString folder = BenchFolder() + QStringLiteral("/digrex_verify_bench_lines_%1").arg(getpid());
+  QDir().mkpath(folder);
+  QByteArray list;
+  // MD5 and short names: the list stays under the window's 64 MiB.
+  const QByteArray digest = QCryptographicHash::hash("x", QCryptographicHash::Md5).toHex();
+  for (int64_t i = 0; i < EnvNumber("DIGREX_BENCH_VERIFY_ROWS", 1000000); ++i)
+    list += digest + "  IMG_" + QByteArray::number(i).rightJustified(7, '0') + ".jpg\n";
+  const QString listPath = folder + QStringLiteral("/MD5SUMS");
+  if (!WriteFile(listPath, list)) state.SkipWithError("cannot write the list");
+  list = QByteArray();
+  for (auto _ : state) {
+    const int64_t before = ResidentBytes();
+    TStalls stalls;
+    bool ok = false;
+    int rows = 0;
+    const double seconds = RunWindow(listPath, stalls, ok, rows);
+    state.SetIterationTime(seconds);
+    state.counters["rows"] = rows;
+    state.counters["peak_mb"] = double(PeakResidentBytes() - before) / 1e6;
+    state.counters["max_gap_ms"] = stalls.Gap;
+  }
+  QDir(folder).removeRecursively();
+}
+
+void VerifyHugeLine(benchmark::State& state) {
+  TFormVerify form;
+  form.show();
+  auto* model = form.findChild<TVerifyTableModel*>(QStringLiteral("VerifyTableModel"));
+  auto* table = form.findChild<QTableView*>(QStringLiteral("Table_Files"));
+  TVerifyRow row;
+  row.LineNumber = 1;
+  row.Status = TVerifyStatus::NotUnderstood;
+  row.Name = QString(60 * 1000 * 1000, u'a');
+  model->Append({row});
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    double worst = 0;
+    for (int i = 0; i < 5; ++i) worst = std::max(worst, MillisecondsOf([&] { table->viewport()->repaint(); }));
+    state.SetIterationTime(worst / 1000);
+    state.counters["repaint_ms"] = worst;
+  }
+}
+
 }  // namespace
 
+BENCHMARK(VerifyMillionRows)->Name("Verify/MillionRows")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(VerifyMillionLines)->Name("Verify/MillionLines")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(VerifyHugeLine)->Name("Verify/HugeLine")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(VerifySmallFiles)->Name("Verify/SmallFiles")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(VerifyLargeFile)->Name("Verify/LargeFile")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,13 @@
 #include "dialogs/FormVerify.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -13,8 +16,6 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QUrl>
@@ -24,6 +25,7 @@
 #include "engine/HashTypes.h"
 #include "i18n/ResourceStrings.h"
 #include "util/PathCodec.h"
+#include "util/SafeSave.h"
 #include "util/TextFormat.h"
 #include "widgets/MessageBox.h"
 #include "worker/VerifyRunner.h"
@@ -43,6 +45,12 @@ class TVerifyCells : public QStyledItemDelegate {
   }
 };
 
+// A plain QWidget shows itself to screen readers as a "filler"; this one is a window.
+QAccessibleInterface* VerifyWindowAccessible(const QString& className, QObject* object) {
+  if (className != QLatin1String("TFormVerify") || !object->isWidgetType()) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
 // "1:05:09" or "4:05": short enough to sit beside the speed.
 QString ClockText(int64_t seconds) {
   const QString minutes = QStringLiteral("%1:%2").arg(seconds / 60 % 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
@@ -56,6 +64,11 @@ constexpr int RowsDelayMs = 25;
 }  // namespace
 
 TFormVerify::TFormVerify(QWidget* parent) : QWidget(parent, Qt::Window) {
+  static const bool accessibleAsWindow = [] {
+    QAccessible::installFactory(VerifyWindowAccessible);
+    return true;
+  }();
+  Q_UNUSED(accessibleAsWindow);
   BuildControls();
   ProgressTimer_.setInterval(200);
   connect(&ProgressTimer_, &QTimer::timeout, this, &TFormVerify::ShowProgress);
@@ -72,26 +85,35 @@ void TFormVerify::BuildControls() {
 
   Label_Summary = new QLabel(this);
   Label_Summary->setObjectName(QStringLiteral("Label_Summary"));
+  Label_Summary->setAccessibleName(RS(rs::fverify_saccsummary));
   layout->addWidget(Label_Summary);
   auto* progressRow = new QHBoxLayout();
   ProgressBar_Total = new QProgressBar(this);
   ProgressBar_Total->setObjectName(QStringLiteral("ProgressBar_Total"));
+  ProgressBar_Total->setAccessibleName(RS(rs::fverify_saccprogressbar));
   ProgressBar_Total->setRange(0, 1000);
   ProgressBar_Total->setValue(0);
   progressRow->addWidget(ProgressBar_Total, 1);
   Label_Progress = new QLabel(this);
   Label_Progress->setObjectName(QStringLiteral("Label_Progress"));
+  Label_Progress->setAccessibleName(RS(rs::fverify_saccprogress));
   progressRow->addWidget(Label_Progress);
   layout->addLayout(progressRow);
+  BuildTable();
+  layout->addWidget(Table_Files, 1);
+  BuildButtons(layout);
+  BuildActions();
+  ShowSummary();
+  UpdateButtons();
+}
 
+void TFormVerify::BuildTable() {
   Model = new TVerifyTableModel(this);
-  Filter_ = new QSortFilterProxyModel(this);
-  Filter_->setSourceModel(Model);
-  Filter_->setFilterRole(TVerifyTableModel::FailureRole);
-  Filter_->setFilterKeyColumn(TVerifyTableModel::ColumnStatus);
+  Model->setObjectName(QStringLiteral("VerifyTableModel"));
   Table_Files = new QTableView(this);
   Table_Files->setObjectName(QStringLiteral("Table_Files"));
-  Table_Files->setModel(Filter_);
+  Table_Files->setAccessibleName(RS(rs::fverify_sacctable));
+  Table_Files->setModel(Model);
   Table_Files->setItemDelegate(new TVerifyCells(Table_Files));
   Table_Files->setSelectionBehavior(QAbstractItemView::SelectRows);
   Table_Files->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -107,23 +129,21 @@ void TFormVerify::BuildControls() {
   Table_Files->setColumnWidth(TVerifyTableModel::ColumnType, 70);
   Table_Files->setColumnWidth(TVerifyTableModel::ColumnStatus, 150);
   Table_Files->setColumnWidth(TVerifyTableModel::ColumnExpected, 140);
-  layout->addWidget(Table_Files, 1);
-  BuildButtons(layout);
-  ShowSummary();
-  UpdateButtons();
+  Model->SetColours(palette().color(QPalette::Base), palette().color(QPalette::Text));
 }
 
 void TFormVerify::BuildButtons(QBoxLayout* layout) {
   auto* row = new QHBoxLayout();
   CheckBox_FailuresOnly = new QCheckBox(RS(rs::fverify_sfailuresonly), this);
   CheckBox_FailuresOnly->setObjectName(QStringLiteral("CheckBox_FailuresOnly"));
-  connect(CheckBox_FailuresOnly, &QCheckBox::toggled, this,
-          [this](bool on) { Filter_->setFilterFixedString(on ? QStringLiteral("true") : QString()); });
+  CheckBox_FailuresOnly->setAccessibleName(RS(rs::fverify_sfailuresonly));
+  connect(CheckBox_FailuresOnly, &QCheckBox::toggled, Model, &TVerifyTableModel::SetFailuresOnly);
   row->addWidget(CheckBox_FailuresOnly);
   row->addStretch(1);
   auto button = [this, row](const char* name, rs::Id text) {
     auto* b = new QPushButton(RS(text), this);
     b->setObjectName(QString::fromLatin1(name));
+    b->setAccessibleName(RS(text).remove(QStringLiteral("...")));
     b->setAutoDefault(false);
     row->addWidget(b);
     return b;
@@ -140,30 +160,48 @@ void TFormVerify::BuildButtons(QBoxLayout* layout) {
     if (Runner_) Runner_->Cancel();
   });
   connect(Button_Close, &QPushButton::clicked, this, &QWidget::close);
-
-  ActionCopyReport = new QAction(RS(rs::fverify_scopyreport), this);
-  ActionCopyReport->setObjectName(QStringLiteral("ActionCopyReport"));
-  ActionCopyReport->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-  connect(ActionCopyReport, &QAction::triggered, this, &TFormVerify::CopyReport);
-  connect(Button_CopyReport, &QPushButton::clicked, ActionCopyReport, &QAction::trigger);
-  ActionSaveReport = new QAction(RS(rs::fverify_ssavereport), this);
-  ActionSaveReport->setObjectName(QStringLiteral("ActionSaveReport"));
-  ActionSaveReport->setShortcut(QKeySequence::Save);
-  connect(ActionSaveReport, &QAction::triggered, this, &TFormVerify::AskSaveReport);
-  connect(Button_SaveReport, &QPushButton::clicked, ActionSaveReport, &QAction::trigger);
-  addAction(ActionCopyReport);
-  addAction(ActionSaveReport);
-  Button_CopyReport->setToolTip(ActionCopyReport->shortcut().toString(QKeySequence::NativeText));
   layout->addLayout(row);
 }
 
+void TFormVerify::BuildActions() {
+  auto action = [this](const char* name, const QString& text, const QKeySequence& keys) {
+    auto* a = new QAction(text, this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(keys);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
+    return a;
+  };
+  ActionCopyReport = action("ActionCopyReport", RS(rs::fverify_scopyreport), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  ActionSaveReport = action("ActionSaveReport", RS(rs::fverify_ssavereport), QKeySequence::Save);
+  ActionClose = action("ActionClose", RS(rs::fverify_sclose), QKeySequence(Qt::Key_Escape));
+  connect(ActionCopyReport, &QAction::triggered, this, &TFormVerify::CopyReport);
+  connect(ActionSaveReport, &QAction::triggered, this, &TFormVerify::AskSaveReport);
+  connect(ActionClose, &QAction::triggered, this, &QWidget::close);
+  connect(Button_CopyReport, &QPushButton::clicked, ActionCopyReport, &QAction::trigger);
+  connect(Button_SaveReport, &QPushButton::clicked, ActionSaveReport, &QAction::trigger);
+  Button_CopyReport->setToolTip(ActionCopyReport->shortcut().toString(QKeySequence::NativeText));
+}
+
 QString TFormVerify::OpenFilter() {
+  QStringList names;
   QStringList patterns;
-  for (THashType t : EveryHashType())
-    for (const QString& suffix : HashTypeSuffixes(t))
+  for (THashType t : EveryKnownHashType()) {
+    const QStringList suffixes = HashTypeSuffixes(t);
+    if (!suffixes.isEmpty()) names << suffixes.first().toUpper() + QStringLiteral("SUMS");
+    for (const QString& suffix : suffixes)
       patterns << QStringLiteral("*.") + suffix << QStringLiteral("*.") + suffix + QStringLiteral("sum");
+  }
+  names << QStringLiteral("*SUMS") << QStringLiteral("*sums");
+  names.removeDuplicates();
   patterns.removeDuplicates();
-  return RSFormat(rs::fverify_sopenfilter, {patterns.join(u' ')});
+  return RSFormat(rs::fverify_sopenfilter, {(names + patterns).join(u' ')});
+}
+
+QString TFormVerify::SuggestedReportPath(const QString& listPath) {
+  if (listPath.isEmpty()) return QDir::home().filePath(QStringLiteral("report.txt"));
+  const QFileInfo list(listPath);
+  return list.absoluteDir().filePath(list.fileName() + QStringLiteral(".report.txt"));
 }
 
 void TFormVerify::Verify(const QString& listPath) {
@@ -182,6 +220,7 @@ void TFormVerify::Verify(const QString& listPath) {
   Model->Clear();
   Finishing_ = false;
   TakeQueued_ = false;
+  Cancelled_ = false;
   State_ = RS(rs::fverify_sstatereading);
   ProgressBar_Total->setValue(0);
   Label_Progress->clear();
@@ -205,8 +244,8 @@ void TFormVerify::TakeRows() {
     QTimer::singleShot(0, this, &TFormVerify::TakeRows);
   } else if (Finishing_) {
     ProgressTimer_.stop();
-    Model->SetCurrent(0, QString(), 0);
-    ShowProgress();
+    Model->SetCurrent(TVerifyProgress());
+    ShowFinalProgress();
     ShowSummary();
     UpdateButtons();
     emit VerifyFinished();
@@ -214,6 +253,7 @@ void TFormVerify::TakeRows() {
 }
 
 void TFormVerify::RunnerFinished(bool cancelled) {
+  Cancelled_ = cancelled;
   if (!State_.contains(u'"')) State_ = RS(cancelled ? rs::fverify_sstatecancelled : rs::fverify_sstatefinished);
   Finishing_ = true;
   if (!TakeQueued_) TakeRows();
@@ -226,11 +266,15 @@ void TFormVerify::ListFailed(const QString& message) {
 }
 
 void TFormVerify::ShowProgress() {
-  if (!Runner_) return;
+  if (!Runner_ || Finishing_) return;
   const TVerifyProgress p = Runner_->Progress();
+  if (p.Entries > 0 && State_ == RS(rs::fverify_sstatereading)) {
+    State_ = RS(rs::fverify_sstatechecking);
+    ShowSummary();
+  }
   const int permille = p.BytesTotal > 0 ? int(p.BytesDone * 1000 / p.BytesTotal)
                                         : (p.Entries > 0 ? p.Checked * 1000 / p.Entries : 0);
-  ProgressBar_Total->setValue(Finishing_ && p.Checked == p.Entries && p.Entries > 0 ? 1000 : permille);
+  ProgressBar_Total->setValue(permille);
   const double seconds = std::max<qint64>(Clock_.elapsed(), 1) / 1000.0;
   const double speed = double(p.BytesDone) / seconds;
   const int64_t left = speed > 0 ? int64_t(double(p.BytesTotal - std::min(p.BytesDone, p.BytesTotal)) / speed) : 0;
@@ -239,9 +283,23 @@ void TFormVerify::ShowProgress() {
                                                              LeftToRightIsolate(FormatFileSize(int64_t(p.BytesTotal))),
                                                              LeftToRightIsolate(FormatSpeed(speed)),
                                                              LeftToRightIsolate(ClockText(left))}));
-  if (!Finishing_ && !p.Current.isEmpty())
-    Model->SetCurrent(p.CurrentLine, p.Current,
-                      p.CurrentSize > 0 ? int(std::min<uint64_t>(p.CurrentDone * 100 / p.CurrentSize, 100)) : 0);
+  Model->SetCurrent(p);
+}
+
+// What happened, without a time left that no longer means anything.
+void TFormVerify::ShowFinalProgress() {
+  const TVerifyProgress p = Runner_->Progress();
+  if (p.Entries == 0) {
+    Label_Progress->clear();
+    return;
+  }
+  const bool whole = !Cancelled_ && Model->Count(TVerifyStatus::Skipped) == 0;
+  if (whole) ProgressBar_Total->setValue(1000);
+  Label_Progress->setText(RSFormat(
+      rs::fverify_sprogressdone,
+      {RS(Cancelled_ ? rs::fverify_sstatecancelled : rs::fverify_sstatefinished),
+       LeftToRightIsolate(FormatFileSize(int64_t(p.BytesDone))),
+       LeftToRightIsolate(FormatFileSize(int64_t(p.BytesTotal))), LeftToRightIsolate(ClockText(Clock_.elapsed() / 1000))}));
 }
 
 void TFormVerify::ShowSummary() {
@@ -249,6 +307,10 @@ void TFormVerify::ShowSummary() {
   QString text = RSFormat(rs::fverify_ssummary,
                           {count(TVerifyStatus::Ok), count(TVerifyStatus::Failed), count(TVerifyStatus::Missing),
                            count(TVerifyStatus::Unreadable), count(TVerifyStatus::NotUnderstood)});
+  if (Model->Count(TVerifyStatus::Skipped) > 0)
+    text += RSFormat(rs::fverify_ssummaryskipped, {count(TVerifyStatus::Skipped)});
+  if (Model->Count(TVerifyStatus::Cancelled) > 0)
+    text += RSFormat(rs::fverify_ssummarycancelled, {count(TVerifyStatus::Cancelled)});
   if (!State_.isEmpty()) text = State_ + QStringLiteral(" — ") + text;
   Label_Summary->setText(text);
 }
@@ -264,17 +326,30 @@ QString TFormVerify::ReportText() const { return Model->ReportText(); }
 void TFormVerify::CopyReport() { QApplication::clipboard()->setText(ReportText()); }
 
 bool TFormVerify::SaveReport(const QString& path) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(ReportText().toUtf8()) >= 0 && file.commit()) return true;
-  ShowMessageBox(this, TMessageBoxKind::Error, RS(rs::fverify_sfailedtosavereport) + QStringLiteral("\r\n") +
-                                                   path + QStringLiteral("\r\n") + file.errorString());
+  QString error;
+  if (SaveFileSafely(path, ReportText().toUtf8(), &error)) return true;
+  ShowMessageBox(this, TMessageBoxKind::Error,
+                 RS(rs::fverify_sfailedtosavereport) + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + error);
   return false;
 }
 
 void TFormVerify::AskSaveReport() {
-  const QString path = QFileDialog::getSaveFileName(this, RS(rs::fverify_ssavereport), QString(),
-                                                    RS(rs::fverify_sreportfilter));
-  if (!path.isEmpty()) SaveReport(path);
+  QFileDialog dialog(this, RS(rs::fverify_ssavereporttitle), SuggestedReportPath(ListPath_),
+                     RS(rs::fverify_sreportfilter));
+  dialog.setObjectName(QStringLiteral("SaveReportDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("txt"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  QString path = dialog.selectedFiles().first();
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".txt");
+  SaveReport(path);
+}
+
+void TFormVerify::changeEvent(QEvent* event) {
+  // The form hears of a new palette before its children take it.
+  if (event->type() == QEvent::PaletteChange)
+    Model->SetColours(palette().color(QPalette::Base), palette().color(QPalette::Text));
+  QWidget::changeEvent(event);
 }
 
 void TFormVerify::closeEvent(QCloseEvent* event) {

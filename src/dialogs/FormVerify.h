@@ -2,7 +2,8 @@
 // TFormVerify: checks the files a checksum list names and shows each as it is
 // checked, with the counts, the overall progress, Skip and Cancel, a filter
 // for failures and the report digrexsum -c would print. Not modal; one window
-// per list. Closing it cancels its run.
+// per list. Closing it (Escape too) cancels its run. Its controls are reached
+// by their object names (findChild), as the main window's are.
 //
 //   auto* form = new TFormVerify(mainWindow);
 //   form->setAttribute(Qt::WA_DeleteOnClose);
@@ -14,11 +15,11 @@
 #include <memory>
 
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QSortFilterProxyModel;
 class QTableView;
 class TVerifyRunner;
 class TVerifyTableModel;
@@ -33,12 +34,41 @@ class TFormVerify : public QWidget {
   void Verify(const QString& listPath);
   bool Running() const;
   QString ListPath() const { return ListPath_; }
-  // The lines digrexsum -c prints on standard output for the rows checked so far.
+  // The lines digrexsum -c prints on standard output for the rows checked so
+  // far; with "Failures only" on, those of the rows shown (digrexsum -c --quiet).
   QString ReportText() const;
-  // Writes the report to path; a message tells when that fails.
+  // Writes the report to path, replacing a file there only when the whole
+  // report was written; a message tells when that fails.
   bool SaveReport(const QString& path);
   // The file dialog filter for checksum lists.
   static QString OpenFilter();
+  // Where Save Report first proposes to save: "<list>.report.txt" beside the list.
+  static QString SuggestedReportPath(const QString& listPath);
+
+ signals:
+  // The run is over (finished, cancelled, or the list refused).
+  void VerifyFinished();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildTable();
+  void BuildButtons(QBoxLayout* layout);
+  void BuildActions();
+  void TakeRows();
+  void RunnerFinished(bool cancelled);
+  void ListFailed(const QString& message);
+  void ShowProgress();
+  void ShowFinalProgress();
+  void ShowSummary();
+  void UpdateButtons();
+  void CopyReport();
+  void AskSaveReport();
 
   QLabel* Label_Summary = nullptr;
   QLabel* Label_Progress = nullptr;
@@ -52,35 +82,15 @@ class TFormVerify : public QWidget {
   QPushButton* Button_Close = nullptr;
   QAction* ActionCopyReport = nullptr;
   QAction* ActionSaveReport = nullptr;
+  QAction* ActionClose = nullptr;
   TVerifyTableModel* Model = nullptr;
 
- signals:
-  // The run is over (finished, cancelled, or the list refused).
-  void VerifyFinished();
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-
- private:
-  void BuildControls();
-  void BuildButtons(class QBoxLayout* layout);
-  void TakeRows();
-  void RunnerFinished(bool cancelled);
-  void ListFailed(const QString& message);
-  void ShowProgress();
-  void ShowSummary();
-  void UpdateButtons();
-  void CopyReport();
-  void AskSaveReport();
-
   std::unique_ptr<TVerifyRunner> Runner_;
-  QSortFilterProxyModel* Filter_ = nullptr;
   QTimer ProgressTimer_;
   QElapsedTimer Clock_;
   QString ListPath_;
   QString State_;
   bool Finishing_ = false;
   bool TakeQueued_ = false;
+  bool Cancelled_ = false;
 };

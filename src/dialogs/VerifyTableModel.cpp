@@ -1,51 +1,35 @@
 #include "dialogs/VerifyTableModel.h"
 
-#include <QColor>
-#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <algorithm>
 
 #include "i18n/ResourceStrings.h"
 #include "output/VerifyReport.h"
+#include "widgets/Contrast.h"
 #include "widgets/Icons.h"
 
 namespace {
 
-QString TypeText(const TVerifyRow& row) {
-  if (row.Matched != htNone) return HashTypeToName(row.Matched);
+QString TypeText(THashType matched, THashTypes candidates) {
+  if (matched != htNone) return HashTypeToName(matched);
   QStringList names;
-  for (THashType t : HashTypesIn(row.Candidates)) names << HashTypeToName(t);
+  for (THashType t : HashTypesIn(candidates)) names << HashTypeToName(t);
   return names.join(u'/');
 }
 
-bool IsFailure(TVerifyStatus status) { return status != TVerifyStatus::Ok && status != TVerifyStatus::Skipped; }
-
-}  // namespace
-
-TVerifyTableModel::TVerifyTableModel(QObject* parent)
-    : QAbstractTableModel(parent), CheckingIcon_(ThemeIcon("view-refresh", QStyle::SP_BrowserReload)) {
-  for (int status = 0; status < StatusCount; ++status) Icons_[size_t(status)] = StatusIcon(TVerifyStatus(status));
+// Both digests of a row in one letter case: upper only where the list wrote its
+// digest in upper case.
+bool ShowUpperCase(const QString& expected) {
+  bool upper = false;
+  for (QChar c : expected) {
+    if (c >= u'a' && c <= u'z') return false;
+    upper = upper || (c >= u'A' && c <= u'Z');
+  }
+  return upper;
 }
 
-int TVerifyTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : int(Rows_.size()) + (HasCurrent() ? 1 : 0);
-}
-
-int TVerifyTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
-QString TVerifyTableModel::StatusText(TVerifyStatus status) {
-  static constexpr rs::Id Texts[StatusCount] = {rs::fverify_sstatusok,         rs::fverify_sstatusfailed,
-                                                rs::fverify_sstatusmissing,    rs::fverify_sstatusunreadable,
-                                                rs::fverify_sstatusnotunderstood, rs::fverify_sstatusskipped};
-  return RS(Texts[int(status)]);
-}
-
-QColor TVerifyTableModel::StatusColour(TVerifyStatus status) {
-  static const QColor Colours[StatusCount] = {QColor(0x1b, 0x7f, 0x37), QColor(0xc6, 0x28, 0x28),
-                                              QColor(0xb2, 0x5e, 0x00), QColor(0x8e, 0x24, 0xaa),
-                                              QColor(0x60, 0x60, 0x60), QColor(0x60, 0x60, 0x60)};
-  return Colours[int(status)];
-}
-
-QIcon TVerifyTableModel::StatusIcon(TVerifyStatus status) {
+QIcon StatusPicture(TVerifyStatus status) {
   switch (status) {
     case TVerifyStatus::Ok: return ThemeIcon("emblem-ok-symbolic", QStyle::SP_DialogApplyButton);
     case TVerifyStatus::Failed: return ThemeIcon("dialog-error", QStyle::SP_MessageBoxCritical);
@@ -53,41 +37,119 @@ QIcon TVerifyTableModel::StatusIcon(TVerifyStatus status) {
     case TVerifyStatus::Unreadable: return ThemeIcon("dialog-warning", QStyle::SP_MessageBoxWarning);
     case TVerifyStatus::NotUnderstood: return ThemeIcon("dialog-question", QStyle::SP_MessageBoxQuestion);
     case TVerifyStatus::Skipped: return ThemeIcon("media-skip-forward", QStyle::SP_MediaSkipForward);
+    case TVerifyStatus::Cancelled: return ThemeIcon("process-stop", QStyle::SP_BrowserStop);
   }
   return {};
+}
+
+// The picture in colour, its white marks (the "!" in a red disc) in the
+// background's colour: a symbolic picture drawn for light backgrounds would all
+// but vanish on a dark one, and so would a dark red disc.
+QIcon Tinted(const QIcon& icon, const QColor& colour, const QColor& background) {
+  QIcon tinted;
+  for (int size : {16, 22, 32, 48}) {
+    QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull()) continue;
+    for (int y = 0; y < image.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor pixel = QColor::fromRgba(line[x]);
+        const bool mark = pixel.lightness() > 200 && pixel.hslSaturation() < 80;
+        const QColor ink = mark ? background : colour;
+        line[x] = qRgba(ink.red(), ink.green(), ink.blue(), pixel.alpha());
+      }
+    }
+    tinted.addPixmap(QPixmap::fromImage(image));
+  }
+  return tinted;
+}
+
+// The hues of the statuses, as seen on a light background.
+const QColor StatusHues[TVerifyTableModel::StatusCount] = {
+    QColor(0x1b, 0x7f, 0x37), QColor(0xc6, 0x28, 0x28), QColor(0xb2, 0x5e, 0x00), QColor(0x8e, 0x24, 0xaa),
+    QColor(0x60, 0x60, 0x60), QColor(0x60, 0x60, 0x60), QColor(0x60, 0x60, 0x60)};
+
+}  // namespace
+
+TVerifyTableModel::TVerifyTableModel(QObject* parent) : QAbstractTableModel(parent) {
+  SetColours(Qt::white, Qt::black);
+}
+
+void TVerifyTableModel::SetColours(const QColor& background, const QColor& text) {
+  for (int status = 0; status < StatusCount; ++status) {
+    Colours_[size_t(status)] = ReadableOn(StatusHues[status], background);
+    Icons_[size_t(status)] = Tinted(StatusPicture(TVerifyStatus(status)), Colours_[size_t(status)], background);
+  }
+  CheckingIcon_ = Tinted(ThemeIcon("view-refresh", QStyle::SP_BrowserReload), ReadableOn(text, background), background);
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
+int TVerifyTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : ShownRows() + (HasCurrent() ? 1 : 0);
+}
+
+int TVerifyTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QString TVerifyTableModel::StatusText(TVerifyStatus status) {
+  static constexpr rs::Id Texts[StatusCount] = {
+      rs::fverify_sstatusok,         rs::fverify_sstatusfailed,  rs::fverify_sstatusmissing,
+      rs::fverify_sstatusunreadable, rs::fverify_sstatusnotunderstood, rs::fverify_sstatusskipped,
+      rs::fverify_sstatuscancelled};
+  return RS(Texts[int(status)]);
 }
 
 QVariant TVerifyTableModel::CurrentData(int column, int role) const {
-  if (role == Qt::DisplayRole && column == ColumnLine) return CurrentLine_;
-  if (role == Qt::DisplayRole && column == ColumnName) return CurrentName_;
-  if (role == Qt::DisplayRole && column == ColumnStatus)
-    return RSFormat(rs::fverify_sstatuschecking, {QString::number(CurrentPercent_)});
+  if (role == Qt::TextAlignmentRole && column == ColumnLine) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
   if (role == Qt::DecorationRole && column == ColumnStatus) return CheckingIcon_;
-  if (role == FailureRole) return true;
-  return {};
+  if (role != Qt::DisplayRole) return {};
+  const QString& expected = Current_.CurrentExpected;
+  switch (column) {
+    case ColumnLine: return Current_.CurrentLine;
+    case ColumnName:
+      return Current_.Current.size() <= MaxCellChars
+                 ? Current_.Current
+                 : Current_.Current.left(MaxCellChars / 2) + QChar(0x2026) + Current_.Current.right(MaxCellChars / 2);
+    case ColumnType: return TypeText(htNone, Current_.CurrentCandidates);
+    case ColumnStatus: return RSFormat(rs::fverify_sstatuschecking, {QString::number(CurrentPercent_)});
+    case ColumnExpected: return ApplyDigestCase(expected, ShowUpperCase(expected));
+    default: return {};
+  }
+}
+
+QVariant TVerifyTableModel::RowData(size_t row, int column, int role) const {
+  const TVerifyStatus status = Rows_.Status(row);
+  if (role == Qt::TextAlignmentRole && column == ColumnLine) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+  if (column == ColumnStatus && role == Qt::ForegroundRole) return Colours_[size_t(status)];
+  if (column == ColumnStatus && role == Qt::DecorationRole) return Icons_[size_t(status)];
+  if (role == Qt::ToolTipRole) {
+    const QString detail = Rows_.Detail(row);
+    return detail.isEmpty() ? QVariant() : QVariant(detail);
+  }
+  if (role != Qt::DisplayRole) return {};
+  switch (column) {
+    case ColumnLine: return Rows_.Line(row);
+    case ColumnName: return Rows_.CellName(row, MaxCellChars);
+    case ColumnType:
+      return status == TVerifyStatus::NotUnderstood ? QString() : TypeText(Rows_.Matched(row), Rows_.Candidates(row));
+    case ColumnStatus: {
+      const QString detail = Rows_.Detail(row);
+      return detail.isEmpty() ? StatusText(status) : StatusText(status) + QStringLiteral(": ") + detail;
+    }
+    case ColumnExpected:
+    case ColumnComputed: {
+      const QString expected = Rows_.Expected(row);
+      const bool upper = ShowUpperCase(expected);
+      return ApplyDigestCase(column == ColumnExpected ? expected : Rows_.Computed(row), upper);
+    }
+    default: return {};
+  }
 }
 
 QVariant TVerifyTableModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid()) return {};
-  if (size_t(index.row()) >= Rows_.size()) return CurrentData(index.column(), role);
-  const TVerifyRow& row = Rows_[size_t(index.row())];
-  if (role == FailureRole) return IsFailure(row.Status);
-  if (role == Qt::TextAlignmentRole && index.column() == ColumnLine)
-    return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-  if (index.column() == ColumnStatus && role == Qt::ForegroundRole) return StatusColour(row.Status);
-  if (index.column() == ColumnStatus && role == Qt::DecorationRole) return Icons_[size_t(row.Status)];
-  if (role == Qt::ToolTipRole && !row.Detail.isEmpty()) return row.Detail;
-  if (role != Qt::DisplayRole) return {};
-  switch (index.column()) {
-    case ColumnLine: return row.LineNumber;
-    case ColumnName: return row.Name;
-    case ColumnType: return row.Status == TVerifyStatus::NotUnderstood ? QString() : TypeText(row);
-    case ColumnStatus:
-      return row.Detail.isEmpty() ? StatusText(row.Status) : StatusText(row.Status) + QStringLiteral(": ") + row.Detail;
-    case ColumnExpected: return row.Expected;
-    case ColumnComputed: return row.Computed;
-    default: return {};
-  }
+  if (!index.isValid() || index.row() < 0) return {};
+  if (index.row() >= ShownRows()) return CurrentData(index.column(), role);
+  const size_t row = FailuresOnly_ ? Failed_[size_t(index.row())] : size_t(index.row());
+  return RowData(row, index.column(), role);
 }
 
 QVariant TVerifyTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -100,60 +162,81 @@ QVariant TVerifyTableModel::headerData(int section, Qt::Orientation orientation,
 
 void TVerifyTableModel::Clear() {
   beginResetModel();
-  Rows_.clear();
+  Rows_.Clear();
+  Failed_ = {};
   Counts_.fill(0);
-  CurrentLine_ = 0;
+  Current_ = TVerifyProgress();
+  endResetModel();
+}
+
+void TVerifyTableModel::SetFailuresOnly(bool on) {
+  if (on == FailuresOnly_) return;
+  beginResetModel();
+  FailuresOnly_ = on;
   endResetModel();
 }
 
 void TVerifyTableModel::Append(std::vector<TVerifyRow> rows) {
   if (rows.empty()) return;
-  const bool hadCurrent = HasCurrent();
-  if (hadCurrent) {
-    // The file being read becomes a finished row; the rest are new.
-    const int last = int(Rows_.size());
-    Rows_.push_back(std::move(rows.front()));
-    ++Counts_[size_t(Rows_.back().Status)];
-    CurrentLine_ = 0;
-    emit dataChanged(index(last, 0), index(last, ColumnCount - 1));
-    rows.erase(rows.begin());
-    if (rows.empty()) return;
+  // The file being read is the last row; the new rows take its place and follow it.
+  if (HasCurrent()) {
+    const int last = ShownRows();
+    beginRemoveRows(QModelIndex(), last, last);
+    Current_.CurrentLine = 0;
+    endRemoveRows();
   }
-  const int first = int(Rows_.size());
-  beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
-  for (TVerifyRow& row : rows) {
+  int shown = 0;
+  for (const TVerifyRow& row : rows) shown += !FailuresOnly_ || IsFailure(row.Status) ? 1 : 0;
+  const int first = ShownRows();
+  if (shown > 0) beginInsertRows(QModelIndex(), first, first + shown - 1);
+  for (const TVerifyRow& row : rows) {
+    if (IsFailure(row.Status)) Failed_.push_back(uint32_t(Rows_.Size()));
     ++Counts_[size_t(row.Status)];
-    Rows_.push_back(std::move(row));
+    Rows_.Append(row);
   }
-  endInsertRows();
+  if (shown > 0) endInsertRows();
 }
 
-void TVerifyTableModel::SetCurrent(int line, const QString& name, int percent) {
-  const int row = int(Rows_.size());
-  if (line <= 0) {
-    if (!HasCurrent()) return;
+void TVerifyTableModel::SetCurrent(const TVerifyProgress& progress) {
+  const int row = ShownRows();
+  const bool had = HasCurrent();
+  const bool has = progress.CurrentLine > 0 && !progress.Current.isEmpty();
+  if (!has && !had) return;
+  if (!has) {
     beginRemoveRows(QModelIndex(), row, row);
-    CurrentLine_ = 0;
+    Current_.CurrentLine = 0;
     endRemoveRows();
     return;
   }
-  if (!HasCurrent()) {
-    beginInsertRows(QModelIndex(), row, row);
-    CurrentLine_ = line;
-    CurrentName_ = name;
-    CurrentPercent_ = percent;
+  if (!had) beginInsertRows(QModelIndex(), row, row);
+  Current_ = progress;
+  CurrentPercent_ =
+      progress.CurrentSize > 0 ? int(std::min<uint64_t>(progress.CurrentDone * 100 / progress.CurrentSize, 100)) : 0;
+  if (!had)
     endInsertRows();
-    return;
+  else
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+QString TVerifyTableModel::ReportVerdict(size_t row) const {
+  switch (Rows_.Status(row)) {
+    case TVerifyStatus::Skipped: return QStringLiteral("SKIPPED");
+    case TVerifyStatus::Cancelled: return QStringLiteral("CANCELLED");
+    default: return Rows_.Verdict(row);
   }
-  CurrentLine_ = line;
-  CurrentName_ = name;
-  CurrentPercent_ = percent;
-  emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
 QString TVerifyTableModel::ReportText() const {
   QString text;
-  for (const TVerifyRow& row : Rows_)
-    if (row.Reported()) text += VerifyReportLine(row.Name, row.Verdict) + u'\n';
+  const auto add = [this, &text](size_t row) {
+    const QString verdict = ReportVerdict(row);
+    if (!verdict.isEmpty()) text += VerifyReportLine(Rows_.Name(row), verdict) + u'\n';
+  };
+  if (FailuresOnly_)
+    for (uint32_t row : Failed_) add(row);
+  else
+    for (size_t row = 0; row < Rows_.Size(); ++row) add(row);
   return text;
 }
+
+size_t TVerifyTableModel::MemoryBytes() const { return Rows_.MemoryBytes() + Failed_.capacity() * sizeof(uint32_t); }

@@ -202,11 +202,12 @@ void TVerifyRunner::Run(QString listPath) {
         Progress_.Current = entry.Name;
         Progress_.CurrentLine = entry.LineNumber;
         Progress_.CurrentSize = plan[i].Size;
+        Progress_.CurrentCandidates = entry.Candidates;
+        Progress_.CurrentExpected = entry.Digest;
       }
       Skip_ = false;
       THashList digests;
       const TReadResult result = reader.Hash(plan[i].Path, entry.Candidates, digests);
-      if (Cancel_) break;
       row.Size = result.Bytes;
       if (result.Ok()) {
         const QString verdict = VerifyVerdict(entry, digests, OtherDigestForms(reader.Lanes().List(), entry.Candidates),
@@ -216,7 +217,8 @@ void TVerifyRunner::Run(QString listPath) {
         row.Computed = digests.GetHash(row.Matched != htNone ? row.Matched : *HashTypesIn(entry.Candidates).begin());
         row.Detail.clear();
       } else if (result.Outcome == TReadOutcome::Stopped) {
-        row.Status = TVerifyStatus::Skipped;
+        // A stop by Cancel ends the loop after this row.
+        row.Status = Cancel_ ? TVerifyStatus::Cancelled : TVerifyStatus::Skipped;
         row.Verdict.clear();
         row.Detail.clear();
       } else {

@@ -24,7 +24,7 @@
 
 #include "engine/HashTypes.h"
 
-enum class TVerifyStatus { Ok, Failed, Missing, Unreadable, NotUnderstood, Skipped };
+enum class TVerifyStatus { Ok, Failed, Missing, Unreadable, NotUnderstood, Skipped, Cancelled };
 
 struct TVerifyRow {
   int LineNumber = 0;
@@ -50,6 +50,8 @@ struct TVerifyProgress {
   int CurrentLine = 0;
   uint64_t CurrentDone = 0;
   uint64_t CurrentSize = 0;
+  THashTypes CurrentCandidates = 0;  // the types the current file's digest may be of
+  QString CurrentExpected;           // its digest as listed
 };
 
 class TVerifyRunner : public QObject {
@@ -68,7 +70,8 @@ class TVerifyRunner : public QObject {
   void Start(const QString& listPath);
   // Abandons the file being read; it is listed as skipped.
   void Skip() { Skip_ = true; }
-  // Stops the run; Finished(true) follows. Files not yet read are not listed.
+  // Stops the run; Finished(true) follows. The file being read is listed as
+  // cancelled; files not yet read are not listed.
   void Cancel();
   bool Running() const { return Running_; }
 

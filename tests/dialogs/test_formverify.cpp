@@ -55,14 +55,23 @@ bool WaitDone(TFormVerify& form) {
   return !form.Running();
 }
 
-QString DigrexsumStdout(const QString& list, int& exitCode) {
+QString DigrexsumStdout(const QString& list, int& exitCode, const QStringList& options = {}) {
   QProcess process;
   process.setWorkingDirectory(QDir::tempPath());
-  process.start(QStringLiteral(DIGREXSUM_PATH), {QStringLiteral("-c"), list});
+  process.start(QStringLiteral(DIGREXSUM_PATH), QStringList{QStringLiteral("-c"), list} + options);
   if (!process.waitForFinished(60000)) return QStringLiteral("digrexsum did not finish");
   exitCode = process.exitCode();
   return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+template <class T>
+T* Child(const QWidget& form, const char* name) {
+  T* child = form.findChild<T*>(QString::fromLatin1(name));
+  if (child == nullptr) qFatal("the verify window has no %s", name);
+  return child;
+}
+
+TVerifyTableModel* Model(const QWidget& form) { return Child<TVerifyTableModel>(form, "VerifyTableModel"); }
 
 }  // namespace
 
@@ -94,7 +103,7 @@ class TestFormVerify : public QObject {
                                   {5, TVerifyStatus::Ok, "sub\\c.txt", "CRC32"},
                                   {6, TVerifyStatus::Missing, "gone.txt", "MD2/MD4/MD5/RipeMD128/ED2K"},
                                   {7, TVerifyStatus::Unreadable, "sub", "SHA256"}};
-    TVerifyTableModel* model = form.Model;
+    TVerifyTableModel* model = Model(form);
     QCOMPARE(model->rowCount(), int(std::size(expected)));
     for (int r = 0; r < model->rowCount(); ++r) {
       const TExpected& e = expected[r];
@@ -111,13 +120,14 @@ class TestFormVerify : public QObject {
              QStringLiteral("a9993e364706816aba3e25717850c26c9cd0d89d"));
     QVERIFY(model->index(0, TVerifyTableModel::ColumnStatus).data(Qt::ForegroundRole).value<QColor>() !=
             model->index(1, TVerifyTableModel::ColumnStatus).data(Qt::ForegroundRole).value<QColor>());
-    QCOMPARE(form.Label_Summary->text().section(QStringLiteral(" — "), 1),
+    QCOMPARE(Child<QLabel>(form, "Label_Summary")->text().section(QStringLiteral(" — "), 1),
              QStringLiteral("2 OK, 1 failed, 1 missing, 1 unreadable, 1 not understood"));
-    // Sizes, speed and time are set apart as left-to-right runs, so that "3 B of 9 B"
-    // keeps its order inside a right-to-left sentence.
-    const QString progress = form.Label_Progress->text();
-    QCOMPARE(progress.count(QChar(0x2066)), 4);
-    QCOMPARE(progress.count(QChar(0x2069)), 4);
+    // Sizes and time are set apart as left-to-right runs, so that "3 B of 9 B"
+    // keeps its order inside a right-to-left sentence; no time is left once done.
+    const QString progress = Child<QLabel>(form, "Label_Progress")->text();
+    QVERIFY2(progress.startsWith("Finished: ") && !progress.contains("left"), qPrintable(progress));
+    QCOMPARE(progress.count(QChar(0x2066)), 3);
+    QCOMPARE(progress.count(QChar(0x2069)), 3);
 
 #if defined(__SANITIZE_THREAD__)
     // QProcess starts children with a vfork-like clone, after which ThreadSanitizer takes
@@ -145,10 +155,19 @@ class TestFormVerify : public QObject {
     QVERIFY(!form.SaveReport(dir.path() + "/no/such/folder/report.txt"));
     QCOMPARE(boxes.Boxes.size(), size_t(1));
 
-    form.findChild<QCheckBox*>(QStringLiteral("CheckBox_FailuresOnly"))->setChecked(true);
-    QCOMPARE(form.Table_Files->model()->rowCount(), 4);
-    form.CheckBox_FailuresOnly->setChecked(false);
-    QCOMPARE(form.Table_Files->model()->rowCount(), 6);
+    // With failures only, the report is what is shown: digrexsum -c --quiet's lines.
+    Child<QCheckBox>(form, "CheckBox_FailuresOnly")->setChecked(true);
+    QCOMPARE(Child<QTableView>(form, "Table_Files")->model()->rowCount(), 4);
+    QCOMPARE(model->index(0, TVerifyTableModel::ColumnLine).data().toInt(), 3);
+    QCOMPARE(model->index(3, TVerifyTableModel::ColumnLine).data().toInt(), 7);
+    const QString quiet = DigrexsumStdout(list, exitCode, {QStringLiteral("--quiet")});
+    QCOMPARE(quiet.count(u'\n'), 3);
+    QCOMPARE(form.ReportText(), quiet);
+    copy->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), quiet);
+    Child<QCheckBox>(form, "CheckBox_FailuresOnly")->setChecked(false);
+    QCOMPARE(Child<QTableView>(form, "Table_Files")->model()->rowCount(), 6);
+    QCOMPARE(form.ReportText(), cli);
   }
 
   void refusedListsSayWhy_data() {
@@ -187,8 +206,8 @@ class TestFormVerify : public QObject {
     QCOMPARE(boxes.Boxes.size(), size_t(1));
     QVERIFY2(boxes.Boxes[0].Text.contains(message), qPrintable(boxes.Boxes[0].Text));
     QCOMPARE(boxes.Boxes[0].Kind, TMessageBoxKind::Error);
-    QCOMPARE(form.Model->rowCount(), 0);
-    QVERIFY(form.Label_Summary->text().contains(message));
+    QCOMPARE(Model(form)->rowCount(), 0);
+    QVERIFY(Child<QLabel>(form, "Label_Summary")->text().contains(message));
   }
 
   // A FIFO or device would block or never end; they are named, not read.
@@ -203,18 +222,25 @@ class TestFormVerify : public QObject {
     TFormVerify form;
     form.Verify(dir.path() + "/list.md5");
     QVERIFY(WaitDone(form));
-    QCOMPARE(form.Model->rowCount(), 3);
+    QCOMPARE(Model(form)->rowCount(), 3);
     for (int r = 0; r < 3; ++r) {
-      QCOMPARE(form.Model->Row(r).Status, TVerifyStatus::Unreadable);
-      QVERIFY(!form.Model->Row(r).Detail.isEmpty());
+      QCOMPARE(Model(form)->Row(r).Status, TVerifyStatus::Unreadable);
+      QVERIFY(!Model(form)->Row(r).Detail.isEmpty());
     }
     QCOMPARE(form.ReportText(), QStringLiteral("pipe: FAILED open or read\n/dev/zero: FAILED open or read\n"
                                                "folder: FAILED open or read\n"));
   }
 
-  // MD2 reads about 10 MB/s: a 200 MB file is still being read when Skip and
-  // closing come, whatever the host.
-  void skipAndCloseDuringARun() {
+  // MD2 reads about 10 MB/s: a 200 MB file is still being read when Skip, Cancel
+  // or Escape come, whatever the host. The file being read stays as a row of its
+  // own, counted and in the report, and the progress line tells what happened.
+  void skipAndCancelKeepEveryRow_data() {
+    QTest::addColumn<QString>("stop");
+    QTest::newRow("Cancel") << "Cancel";
+    QTest::newRow("Escape closes the window") << "Escape";
+  }
+  void skipAndCancelKeepEveryRow() {
+    QFETCH(QString, stop);
     QTemporaryDir dir;
     {
       QFile big(dir.path() + "/big");
@@ -225,21 +251,40 @@ class TestFormVerify : public QObject {
                                         "MD2 (big) = " + Zeros(32) + "\n");
     TFormVerify form;
     form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.Verify(dir.path() + "/list.txt");
-    QTRY_VERIFY(form.Model->rowCount() == 1 &&
-                form.Model->index(0, TVerifyTableModel::ColumnStatus).data().toString().startsWith("checking"));
-    QVERIFY(form.Button_Skip->isEnabled());
-    form.Button_Skip->click();
-    QTRY_VERIFY(form.Model->CheckedRows() >= 2);
-    QCOMPARE(form.Model->Row(0).Status, TVerifyStatus::Skipped);
-    QCOMPARE(form.Model->Row(1).Status, TVerifyStatus::Ok);
-    QCOMPARE(form.ReportText(), QStringLiteral("small: OK\n"));
-    QTRY_VERIFY(form.Model->rowCount() == 3);  // the second big file is being read
-    form.close();
+    TVerifyTableModel* model = Model(form);
+    QTRY_VERIFY(model->rowCount() == 1 &&
+                model->index(0, TVerifyTableModel::ColumnStatus).data().toString().startsWith("checking"));
+    // The row being read shows what it is checked against, aligned as the others.
+    QCOMPARE(model->index(0, TVerifyTableModel::ColumnType).data().toString(), QStringLiteral("MD2"));
+    QCOMPARE(model->index(0, TVerifyTableModel::ColumnExpected).data().toString(), QString::fromLatin1(Zeros(32)));
+    QCOMPARE(model->index(0, TVerifyTableModel::ColumnLine).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+             Qt::AlignRight | Qt::AlignVCenter);
+    QVERIFY2(Child<QLabel>(form, "Label_Summary")->text().startsWith("Checking the listed files"),
+             qPrintable(Child<QLabel>(form, "Label_Summary")->text()));
+    QVERIFY(Child<QPushButton>(form, "Button_Skip")->isEnabled());
+    Child<QPushButton>(form, "Button_Skip")->click();
+    QTRY_VERIFY(model->CheckedRows() >= 2);
+    QCOMPARE(model->Row(0).Status, TVerifyStatus::Skipped);
+    QCOMPARE(model->Row(1).Status, TVerifyStatus::Ok);
+    QTRY_VERIFY(model->rowCount() == 3);  // the second big file is being read
+    if (stop == "Cancel")
+      Child<QPushButton>(form, "Button_Cancel")->click();
+    else
+      QTest::keyClick(Child<QTableView>(form, "Table_Files"), Qt::Key_Escape);
     QVERIFY(WaitDone(form));
-    QCOMPARE(form.Model->CheckedRows(), 2);
-    QVERIFY(form.Label_Summary->text().startsWith("Cancelled"));
-    QVERIFY(!form.Button_Cancel->isEnabled());
+    QCOMPARE(form.isVisible(), stop == "Cancel");
+    QCOMPARE(model->CheckedRows(), 3);
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(model->Row(2).Status, TVerifyStatus::Cancelled);
+    QCOMPARE(model->index(2, TVerifyTableModel::ColumnStatus).data().toString(), QStringLiteral("cancelled"));
+    QCOMPARE(form.ReportText(), QStringLiteral("big: SKIPPED\nsmall: OK\nbig: CANCELLED\n"));
+    const QString summary = Child<QLabel>(form, "Label_Summary")->text();
+    QVERIFY2(summary.startsWith("Cancelled") && summary.endsWith(", 1 skipped, 1 cancelled"), qPrintable(summary));
+    const QString progress = Child<QLabel>(form, "Label_Progress")->text();
+    QVERIFY2(progress.startsWith("Cancelled: ") && !progress.contains("left"), qPrintable(progress));
+    QVERIFY(!Child<QPushButton>(form, "Button_Cancel")->isEnabled());
   }
 
   void droppedListIsVerified() {
