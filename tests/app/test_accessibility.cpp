@@ -100,7 +100,7 @@ struct TProgramWindows {
 // work is in (take it off this list then).
 const QStringList PendingWindows = {QStringLiteral("FormText"),         QStringLiteral("FormLogViewer"),
                                     QStringLiteral("FormCompare"),      QStringLiteral("FormCompareFiles"),
-                                    QStringLiteral("FormSaveLog"),      QStringLiteral("FormVerify")};
+                                    QStringLiteral("FormSaveLog")};
 
 }  // namespace
 
