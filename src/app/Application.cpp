@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 
 #include "dialogs/FormLogViewer.h"
+#include "app/CommandLine.h"
 #include "app/FormMain.h"
 #include "widgets/Icons.h"
 #include "i18n/Languages.h"
@@ -89,34 +90,16 @@ std::unique_ptr<TApplicationForms> CreateForms(TSettings& settings, const QStrin
   return forms;
 }
 
-QStringList WithoutVerifyOption(const QStringList& arguments, QStringList& lists) {
-  QStringList rest;
-  bool taking = false;
-  for (const QString& argument : arguments) {
-    if (argument == u"--verify") {
-      taking = true;
-      continue;
-    }
-    if (taking && argument == u"--") {
-      taking = false;
-      continue;
-    }
-    if (argument.startsWith(u"--")) taking = false;
-    (taking ? lists : rest) << argument;
-  }
-  return rest;
-}
-
 int RunDigrex(QApplication& app, const QStringList& commandLine) {
+  const TCommandLine line = ParseCommandLine(WithoutLanguageOptions(commandLine));
+  if (!line.Unknown.isEmpty()) return ReportUnknownOptions(line.Unknown);
   StartUpBeforeWindows();
-  QStringList checksumFiles;
-  const QStringList paths = WithoutVerifyOption(WithoutLanguageOptions(commandLine), checksumFiles);
-  std::unique_ptr<TApplicationForms> forms = CreateForms(Settings, paths);
+  std::unique_ptr<TApplicationForms> forms = CreateForms(Settings, line.Paths);
   // Closing the main window ends the loop, whatever other window is still open.
   QApplication::setQuitOnLastWindowClosed(false);
   QObject::connect(forms->FormMain.get(), &TFormMain::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   forms->FormMain->show();
-  forms->FormMain->VerifyChecksumFiles(checksumFiles);
+  forms->FormMain->VerifyChecksumFiles(line.ChecksumFiles);
   const int result = app.exec();
   Settings.SaveToFile(GetSettingsFilePath());
   forms.reset();

@@ -49,11 +49,6 @@ void StartUpBeforeWindows();
 // paths the main window queues once it is shown.
 std::unique_ptr<TApplicationForms> CreateForms(TSettings& settings, const QStringList& commandLine);
 
-// Takes "--verify FILE..." out of the arguments: every argument after --verify
-// up to the next option (or "--", dropped) is a checksum file, put into lists;
-// the rest is returned.
-QStringList WithoutVerifyOption(const QStringList& arguments, QStringList& lists);
-
 // The whole program: start-up, event loop until the main window closes, shutdown.
 // commandLine: the arguments left once the toolkit took its own, program name excluded.
 int RunDigrex(QApplication& app, const QStringList& commandLine);

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "i18n/ResourceStrings.h"
 #include "util/DateTime.h"
 #include "util/TextFormat.h"
 #include "widgets/WidgetHelpers.h"
@@ -38,8 +39,10 @@ TFilePanel::TFilePanel(QAction* rehash, QWidget* parent) : QWidget(parent), Batc
   EditFile = NewEdit(this, QStringLiteral("EditFile"), false);
   EditFile->setFont(PixelFont(font(), 13));
   EditFile->installEventFilter(this);
+  EditFile->setAccessibleName(RS(rs::fmain_sfilepath));
   QToolButton* rehashButton = NewFlatButton(this, QStringLiteral("SB_Rehash"), rehash->icon(), QString());
   rehashButton->setDefaultAction(rehash);
+  rehashButton->setAccessibleName(rehash->statusTip());
   fileRow->addWidget(EditFile, 1);
   fileRow->addWidget(rehashButton);
   layout->addLayout(fileRow);

@@ -5,20 +5,27 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QLayout>
+#include <QMenuBar>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <QToolBar>
 
 #include "app/HashRowsPanel.h"
+#include "app/StatusBar.h"
 #include "dialogs/FormLogViewer.h"
 #include "dialogs/FormText.h"
+#include "dialogs/FormVerify.h"
 #include "i18n/Languages.h"
+#include "i18n/ResourceStrings.h"
 #include "i18n/Translator.h"
 #include "settings/LanguageChoice.h"
 #include "settings/Settings.h"
 #include "widgets/FormLocationWidget.h"
 #include "widgets/FormTranslation.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Mnemonics.h"
 #include "worker/DigrexThread.h"
 #include "worker/FileQueue.h"
 #include "worker/FolderWalker.h"
@@ -49,6 +56,7 @@ TFormMain::TFormMain(TSettings& settings, const QStringList& commandLine, std::u
   BuildBody();
   ConnectPanels();
   TranslateForm(this);
+  AssignMnemonics(menuBar());
   SaveLogButtonHint_ = TranslateFormText(FormTextKey({QStringLiteral("TFormMain"), QStringLiteral("TB_SaveLog"),
                                                       QStringLiteral("Hint")}),
                                          QStringLiteral("Save Log"));
@@ -76,9 +84,10 @@ void TFormMain::FormCreate(std::unique_ptr<TDigrexThread> worker) {
   TimerSpeed->setInterval(1000);
   connect(TimerSpeed, &QTimer::timeout, this, &TFormMain::TimerSpeedTimer);
   TimerSpeed->start();
-  // Empty progress and speed panels, the bar at 0.
+  // Empty progress and speed panels, the bar at 0; the idle and no-problem pictures.
   SetProgress(-1);
   SetSpeed(-1);
+  RefreshStatusBar();
   // Ticks and window style from the settings.
   HashRows_->SetTickedTypes(Preferences_.HashTypes);
   ApplySettings(true);
@@ -126,6 +135,7 @@ void TFormMain::BuildLanguageMenu() {
       LanguageCatalogue.LanguageItemClick(tag);
     });
   }
+  AssignMnemonics(MI_Language);
 }
 
 void TFormMain::AttachForms(const TForms& forms) {
@@ -183,7 +193,10 @@ void TFormMain::SetApplicationHint(const QString& hint) {
   CopyHintToStatusBar(hint);
 }
 
-void TFormMain::CopyHintToStatusBar(const QString& hint) { SetStatusText(hint); }
+// A hint shows while the pointer is over its control; when it goes, the status text is back.
+void TFormMain::CopyHintToStatusBar(const QString& hint) {
+  StatusBar->SetPanelText(PanelStatusText, hint.isEmpty() ? StatusText_ : hint);
+}
 
 void TFormMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
@@ -217,6 +230,13 @@ void TFormMain::FormShow() {
 void TFormMain::HandleAfterShow() { AddCommandLinePaths(); }
 
 bool TFormMain::FormCloseQuery() {
+  // A verify window's run would end unseen with the program: the user says whether it may.
+  const QList<TFormVerify*> verifying = findChildren<TFormVerify*>(Qt::FindDirectChildrenOnly);
+  const bool running = std::any_of(verifying.begin(), verifying.end(), [](const TFormVerify* f) { return f->Running(); });
+  if (running && ShowMessageBox(this, TMessageBoxKind::Confirmation, RS(rs::fmain_squitwhileverifying),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes) {
+    return false;
+  }
   CaptureFormLocation(Preferences_.MainForm, this);
   Preferences_.HashTypes = GetTickedTypes();
   return true;

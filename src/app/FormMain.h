@@ -28,7 +28,6 @@
 
 class QAction;
 class QMenu;
-class QPainter;
 class QProgressBar;
 class QTimer;
 class QToolBar;
@@ -45,6 +44,7 @@ class TFormText;
 class THashRowsPanel;
 class TMessagesPanel;
 class TSettings;
+class TStartHints;
 class TStatusBar;
 enum TMessageKind : int;
 
@@ -155,7 +155,6 @@ class TFormMain : public QMainWindow {
   void BuildToolBar();
   void BuildBody();
   void BuildStatusBar();
-  void BuildStartHints(QWidget* central);
   void ConnectPanels();
   void PlaceStartHints();
   void BuildLanguageMenu();
@@ -175,7 +174,6 @@ class TFormMain : public QMainWindow {
   // Files, the worker's events and the comparison modes (FormMainQueue.cpp).
   void AddPath(const QString& path);
   void AddCommandLinePaths();
-  void HideStartHints();
   void HandleWorkerEvent(const TWorkerEvent& event);
   void ShowStartedFile(const THashFilePtr& record);
   void ShowFinishedFile(THashFile& record);
@@ -195,7 +193,6 @@ class TFormMain : public QMainWindow {
   void ShowTimeLeft();
   // Buttons as wide as their captions need, and the window wide enough for the bar.
   void FitToolBar();
-  void StatusBarDrawPanel(QPainter& painter, int panel, const QRect& rect);
   void StatusBarClick();
   void StatusBarMouseMove(int x, int y);
   void TimerSpeedTimer();
@@ -207,6 +204,7 @@ class TFormMain : public QMainWindow {
   void ActionAddFilesExecute();
   void ActionAddFolderExecute();
   void ActionTextHashExecute();
+  void ActionCompareHashExecute();
   void ActionVerifyFileExecute();
   void ActionSettingsExecute();
   void ActionExitExecute();
@@ -245,6 +243,8 @@ class TFormMain : public QMainWindow {
   TDateTime LastSpeedTime_ = 0;
   int64_t LastSpeedBytes_ = 0;
   QString ApplicationHint_;
+  QString StatusText_;  // the last status text, shown again when a hint goes
+  static constexpr int PanelStatusText = 5;  // the status bar's panel of status texts and hints
   bool Shown_ = false;
   bool Destroyed_ = false;
 
@@ -252,9 +252,7 @@ class TFormMain : public QMainWindow {
   QToolBar* MainToolBar = nullptr;
   QWidget* SaveLogButton_ = nullptr;
   QString SaveLogButtonHint_;
-  QWidget* StartHints_ = nullptr;
-  QWidget* Panel_DragAndDrop = nullptr;
-  QWidget* Panel_HoldControl = nullptr;
+  TStartHints* StartHints_ = nullptr;
   TFilePanel* FilePanel_ = nullptr;
   THashRowsPanel* HashRows_ = nullptr;
   QProgressBar* ProgressBar = nullptr;
@@ -275,6 +273,7 @@ class TFormMain : public QMainWindow {
   QAction* ActionAddFiles = nullptr;
   QAction* ActionAddFolder = nullptr;
   QAction* ActionTextHash = nullptr;
+  QAction* ActionCompareHash = nullptr;
   QAction* ActionVerifyFile = nullptr;
   QAction* ActionSettings = nullptr;
   QAction* ActionExit = nullptr;

@@ -60,6 +60,7 @@ void TFormMain::UpdateActions() {
   ActionCancelUpdate();
   ActionClearLogUpdate();
   ActionTextHash->setEnabled(Forms_.Text != nullptr);
+  ActionCompareHash->setEnabled(Forms_.Compare != nullptr);
   ActionSettings->setEnabled(Forms_.Settings != nullptr);
   ActionSaveLog->setEnabled(Forms_.SaveLog != nullptr);
   ActionAbout->setEnabled(Forms_.About != nullptr);
@@ -92,6 +93,8 @@ void TFormMain::ActionAddFolderExecute() {
 void TFormMain::ActionTextHashExecute() {
   ShowForm(Forms_.Text);
 }
+
+void TFormMain::ActionCompareHashExecute() { CompareDigest(HashRows_->CommandType()); }
 
 void TFormMain::ActionVerifyFileExecute() {
   const QString list = QFileDialog::getOpenFileName(this, RS(rs::fverify_sopentitle), QString(),
@@ -138,16 +141,18 @@ void TFormMain::ActionSaveLogExecute() {
   if (Forms_.SaveLog == nullptr || !Forms_.SaveLog->Execute()) return;
   QString failure;
   bool failed = false;
+  int leftOut = 0;
+  const THashType type = Forms_.SaveLog->SelectedHashType();
   {
     TBusyCursor busy;
     SaveLogIndex_ = 0;
     try {
       TVerificationWriter writer;
-      writer.HashType = Forms_.SaveLog->SelectedHashType();
+      writer.HashType = type;
       writer.Format = Forms_.SaveLog->SelectedFormat();
       writer.UseFullPath = Forms_.SaveLog->UseFilePaths();
       writer.OnNextFile = [this](THashFilePtr& record) { return NextLogFile(record); };
-      writer.SaveToFile(Forms_.SaveLog->TargetPath());
+      leftOut = writer.SaveToFile(Forms_.SaveLog->TargetPath());
     } catch (const Exception& e) {
       failed = true;
       failure = e.Message();
@@ -159,8 +164,14 @@ void TFormMain::ActionSaveLogExecute() {
   // The box comes after the normal pointer is back.
   if (failed) {
     ShowMessageBox(this, TMessageBoxKind::Error, RS(rs::fmain_sfailedtosavelog) + QStringLiteral("\r\n") + failure);
-  } else {
-    SetStatusText(RS(rs::fmain_slogfilesaved));
+    return;
+  }
+  SetStatusText(RS(rs::fmain_slogfilesaved));
+  // Cancelled, skipped and failed files have no digest to write: the user learns how many.
+  if (leftOut > 0) {
+    const QString count = QString::number(leftOut);
+    Messages_->AddMessage(mkWarning, type == htNone ? RSFormat(rs::fmain_sleftoutany, {count})
+                                                    : RSFormat(rs::fmain_sleftout, {HashTypeToName(type), count}));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "app/HashRowsPanel.h"
 #include "app/MessageList.h"
 #include "app/PathDialogs.h"
+#include "app/StartHints.h"
 #include "dialogs/FormCompareFiles.h"
 #include "dialogs/FormLogViewer.h"
 #include "engine/DigrexList.h"
@@ -18,14 +19,8 @@
 #include "worker/FileQueue.h"
 #include "worker/FolderWalker.h"
 
-void TFormMain::HideStartHints() {
-  if (StartHints_->isVisible()) StartHints_->hide();
-  if (Panel_DragAndDrop->isVisible()) Panel_DragAndDrop->hide();
-  if (Panel_HoldControl->isVisible()) Panel_HoldControl->hide();
-}
-
 void TFormMain::AddPath(const QString& path) {
-  HideStartHints();
+  StartHints_->HideHints();
   // Behind a walk still under way a path waits its turn, so that the queue keeps the
   // order in which the paths came; the walker answers for it in that order.
   if (!Walker_->Idle()) {

@@ -2,13 +2,13 @@
 #include <QAction>
 #include <QDateTime>
 #include <QLayout>
-#include <QPainter>
 #include <QProgressBar>
 #include <cmath>
 
 #include "app/FormMain.h"
 #include "app/MessageList.h"
 #include "app/StatusBar.h"
+#include "i18n/ResourceStrings.h"
 #include "util/TextFormat.h"
 #include "widgets/Icons.h"
 #include "widgets/WidgetHelpers.h"
@@ -22,8 +22,6 @@ constexpr int PanelMessages = 1;
 constexpr int PanelCount = 2;
 constexpr int PanelSpeed = 3;
 constexpr int PanelPercent = 4;
-constexpr int PanelText = 5;
-constexpr int PanelIconSize = 16;
 
 const QIcon& PanelIcon(int which) {
   static const QIcon icons[] = {
@@ -71,7 +69,10 @@ void TFormMain::ShowMessages(bool show, bool force) {
   if (layout() != nullptr) layout()->activate();
 }
 
-void TFormMain::SetStatusText(const QString& text) { StatusBar->SetPanelText(PanelText, text); }
+void TFormMain::SetStatusText(const QString& text) {
+  StatusText_ = text;
+  StatusBar->SetPanelText(PanelStatusText, text);
+}
 
 void TFormMain::SetSpeed(int64_t bytesPerSecond) {
   StatusBar->SetPanelText(PanelSpeed,
@@ -120,24 +121,13 @@ void TFormMain::UpdateFileCount() {
 }
 
 void TFormMain::RefreshStatusBar() {
-  StatusBar->RepaintPanel(PanelBusy);
-  StatusBar->RepaintPanel(PanelMessages);
-}
-
-void TFormMain::StatusBarDrawPanel(QPainter& painter, int panel, const QRect& rect) {
-  int which;
-  if (panel == PanelBusy) {
-    which = WorkerBusy() ? 1 : 0;
-  } else if (panel == PanelMessages) {
-    const TMessageKind severity = Messages_->Severity();
-    which = severity == mkError ? 4 : severity == mkWarning ? 3 : 2;
-  } else {
-    return;
-  }
-  QRect box = SizedRect(PanelIconSize, PanelIconSize);
-  CenterInRect(box, rect);
-  painter.drawPixmap(box.topLeft(), PanelIcon(which).pixmap(QSize(PanelIconSize, PanelIconSize), devicePixelRatioF(),
-                                                             QIcon::Normal));
+  const bool busy = WorkerBusy();
+  StatusBar->SetPanelIcon(PanelBusy, PanelIcon(busy ? 1 : 0), RS(busy ? rs::fmain_sstatusworking : rs::fmain_sidle));
+  const TMessageKind severity = Messages_->Severity();
+  const int which = severity == mkError ? 4 : severity == mkWarning ? 3 : 2;
+  const rs::Id name = severity == mkError ? rs::fmain_serrors : severity == mkWarning ? rs::fmain_swarnings
+                                                                                      : rs::fmain_snoproblems;
+  StatusBar->SetPanelIcon(PanelMessages, PanelIcon(which), RS(name));
 }
 
 void TFormMain::StatusBarClick() {

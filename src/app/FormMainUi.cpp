@@ -1,7 +1,5 @@
 // Building the main window: commands, menus, tool bar, body and status bar.
 #include <QAction>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -12,8 +10,11 @@
 #include "app/FormMain.h"
 #include "app/HashRowsPanel.h"
 #include "app/MessageList.h"
+#include "app/StartHints.h"
 #include "app/StatusBar.h"
+#include "i18n/ResourceStrings.h"
 #include "widgets/Icons.h"
+#include "widgets/ProgressBar.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ void TFormMain::BuildActions() {
        &TFormMain::ActionAddFolderExecute},
       {&TFormMain::ActionTextHash, "ActionTextHash", "Hash Text", "Hash Text", "accessories-text-editor",
        SP::SP_FileDialogContentsView, &TFormMain::ActionTextHashExecute},
+      {&TFormMain::ActionCompareHash, "ActionCompareHash", "Compare Hash...", "Compare a digest with the one shown",
+       "edit-find", SP::SP_FileDialogContentsView, &TFormMain::ActionCompareHashExecute},
       {&TFormMain::ActionVerifyFile, "ActionVerifyFile", "Verify Checksum File...", "Verify the files a checksum file lists",
        "document-properties", SP::SP_DialogApplyButton, &TFormMain::ActionVerifyFileExecute},
       {&TFormMain::ActionSettings, "ActionSettings", "Settings", "", "preferences-system", SP::SP_FileDialogListView,
@@ -109,6 +112,7 @@ void TFormMain::BuildActions() {
 
 void TFormMain::SetActionShortcuts() {
   ActionSaveLog->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ActionCompareHash->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
   ActionVerifyFile->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
   // Ctrl and the plus/equals key of the main block; both key codes that key may report.
   ActionSelectAll->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
@@ -132,7 +136,7 @@ void TFormMain::BuildMenus() {
   };
   // A null entry stands for a separator line.
   QMenu* fileMenu = newMenu("MI_File", QStringLiteral("&File"));
-  AddMenuEntries(fileMenu, {ActionAddFiles, ActionAddFolder, nullptr, ActionTextHash, ActionVerifyFile, nullptr, ActionSettings,
+  AddMenuEntries(fileMenu, {ActionAddFiles, ActionAddFolder, nullptr, ActionTextHash, ActionCompareHash, ActionVerifyFile, nullptr, ActionSettings,
                             nullptr, ActionExit});
   QMenu* logMenu = newMenu("MI_Log", QStringLiteral("&Log"));
   AddMenuEntries(logMenu, {ActionViewLog, ActionSaveLog, ActionClearLog, nullptr, ActionToggleMessages,
@@ -195,12 +199,13 @@ void TFormMain::BuildBody() {
   bodyLayout->addWidget(FilePanel_);
   HashRows_ = new THashRowsPanel(body);
   bodyLayout->addWidget(HashRows_);
-  ProgressBar = new QProgressBar(body);
+  ProgressBar = new TProgressBar(body);
   ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
   ProgressBar->setRange(0, 100);
   ProgressBar->setValue(0);
   ProgressBar->setTextVisible(false);
   ProgressBar->setFixedHeight(20);
+  ProgressBar->setAccessibleName(RS(rs::fmain_sprogress));
   bodyLayout->addSpacing(2);
   bodyLayout->addWidget(ProgressBar);
 
@@ -208,63 +213,28 @@ void TFormMain::BuildBody() {
   layout->addWidget(Messages_, 1);
   BuildStatusBar();
   layout->addWidget(StatusBar);
-  BuildStartHints(central);
+  StartHints_ = new TStartHints(central);
 }
 
-// Laid over the file box and the file panel until the first path is added.
-void TFormMain::BuildStartHints(QWidget* central) {
-  StartHints_ = new QWidget(central);
-  StartHints_->setObjectName(QStringLiteral("Panel_StartHints"));
-  StartHints_->setAutoFillBackground(true);
-  QPalette hintPalette = StartHints_->palette();
-  hintPalette.setColor(QPalette::Window, hintPalette.color(QPalette::Base));
-  hintPalette.setColor(QPalette::WindowText, QColor(0, 0, 128));
-  StartHints_->setPalette(hintPalette);
-  auto* hintsLayout = new QVBoxLayout(StartHints_);
-  hintsLayout->setContentsMargins(0, 0, 0, 0);
-  hintsLayout->setSpacing(0);
-  auto newHint = [this](const char* name, const char* caption, int pixels, int height) {
-    auto* panel = new QFrame(StartHints_);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setFixedHeight(height);
-    auto* l = new QHBoxLayout(panel);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(QString::fromLatin1(caption), panel);
-    label->setObjectName(QString::fromLatin1(name) + QStringLiteral("_Caption"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(PixelFont(font(), pixels, pixels > 15));
-    l->addWidget(label);
-    return panel;
-  };
-  Panel_DragAndDrop = newHint("Panel_DragAndDrop", "Drag and drop your files and folders", 19, 32);
-  Panel_HoldControl =
-      newHint("Panel_HoldControl", "Hold SHIFT to compare to next or CTRL to compare two files", 13, 16);
-  hintsLayout->addStretch(1);
-  hintsLayout->addWidget(Panel_DragAndDrop);
-  hintsLayout->addWidget(Panel_HoldControl);
-  hintsLayout->addStretch(1);
-  StartHints_->raise();
-}
-
+// Over the file box and the file panel until the first path is added.
 void TFormMain::PlaceStartHints() {
-  if (StartHints_ == nullptr || !StartHints_->isVisible()) return;
+  if (StartHints_ == nullptr) return;
   const QRect boxes = FilePanel_->BoxesArea();
   const QPoint top = FilePanel_->mapTo(centralWidget(), boxes.topLeft());
-  StartHints_->setGeometry(0, top.y() - 4, centralWidget()->width(), boxes.height() + 8);
+  StartHints_->Cover(QRect(0, top.y() - 4, centralWidget()->width(), boxes.height() + 8));
 }
 
 void TFormMain::BuildStatusBar() {
   StatusBar = new TStatusBar(centralWidget());
   StatusBar->setObjectName(QStringLiteral("StatusBar"));
-  StatusBar->SetPanels({{30, Qt::AlignCenter, true},
-                        {30, Qt::AlignCenter, true},
-                        {70, Qt::AlignCenter, false},
-                        {100, Qt::AlignCenter, false},
-                        {50, Qt::AlignCenter, false},
-                        {-1, Qt::AlignLeft, false}});
-  StatusBar->OnDrawPanel = [this](QPainter& painter, int panel, const QRect& rect) {
-    StatusBarDrawPanel(painter, panel, rect);
-  };
+  StatusBar->setAccessibleName(RS(rs::fmain_sstatusbar));
+  // The designed widths, widened to the samples in a larger font.
+  StatusBar->SetPanels({{30, Qt::AlignCenter, {}, true},
+                        {30, Qt::AlignCenter, {}, true},
+                        {70, Qt::AlignCenter, QStringLiteral("0,000 (00)")},
+                        {100, Qt::AlignCenter, QStringLiteral("000.00 MB/s")},
+                        {50, Qt::AlignCenter, QStringLiteral("100%")},
+                        {-1, Qt::AlignLeft}});
   connect(StatusBar, &TStatusBar::PanelClicked, this, &TFormMain::StatusBarClick);
   connect(StatusBar, &TStatusBar::MouseMoved, this, &TFormMain::StatusBarMouseMove);
 }

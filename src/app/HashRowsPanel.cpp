@@ -6,7 +6,9 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QToolButton>
+#include <algorithm>
 
+#include "i18n/ResourceStrings.h"
 #include "widgets/Icons.h"
 
 namespace {
@@ -39,10 +41,13 @@ void THashRowsPanel::BuildRow(THashType type, int line, QGridLayout* grid, const
                               const QFont& digestFont) {
   const QString label = HashTypeLabel(type);
   THashRow& row = Row(type);
+  // The arrow points at the tick box beside it, which right to left is on its left.
+  const QIcon arrow = SilhouetteIcon(ThemeIcon("go-next", QStyle::SP_ArrowRight));
   row.SelectButton = NewFlatButton(this, QStringLiteral("SB_Select") + label,
-                                   ThemeIcon("go-next", QStyle::SP_ArrowRight), QString());
+                                   layoutDirection() == Qt::RightToLeft ? MirroredIcon(arrow) : arrow, QString());
   row.SelectButton->setFixedSize(16, RowHeight - 2);
   row.SelectButton->setIconSize(QSize(12, 12));
+  row.SelectButton->setAccessibleName(RSFormat(rs::fmain_sselectonly, {HashTypeToName(type)}));
   row.CheckBox = new QCheckBox(label, this);
   row.CheckBox->setObjectName(QStringLiteral("CheckBox") + label);
   row.CheckBox->setFont(tickFont);
@@ -52,13 +57,15 @@ void THashRowsPanel::BuildRow(THashType type, int line, QGridLayout* grid, const
   row.DigestEdit = NewEdit(this, QStringLiteral("Edit") + label, true);
   row.DigestEdit->setFont(digestFont);
   row.DigestEdit->setFixedHeight(RowHeight - 2);
+  row.DigestEdit->setAccessibleName(RSFormat(rs::fmain_sdigestname, {HashTypeToName(type)}));
   // Room for a 40-digit digest (SHA1, RipeMD160); longer ones scroll.
   row.DigestEdit->setMinimumWidth(QFontMetrics(digestFont).horizontalAdvance(QString(40, QLatin1Char('0'))) + 10);
+  // Their shapes in the text colour: as strong as the row's words on any theme.
   row.CopyButton = NewFlatButton(this, QStringLiteral("SB_Copy") + label,
-                                 ThemeIcon("edit-copy", QStyle::SP_FileDialogDetailedView),
+                                 SilhouetteIcon(ThemeIcon("edit-copy", QStyle::SP_FileDialogDetailedView)),
                                  QStringLiteral("Copy to clipboard"));
   row.CompareButton = NewFlatButton(this, QStringLiteral("SB_Compare") + label,
-                                    ThemeIcon("edit-find", QStyle::SP_FileDialogContentsView),
+                                    SilhouetteIcon(ThemeIcon("edit-find", QStyle::SP_FileDialogContentsView)),
                                     QStringLiteral("Compare hash"));
   for (QToolButton* b : {row.CopyButton, row.CompareButton}) b->setFixedSize(RowHeight, RowHeight - 2);
   grid->setRowMinimumHeight(line, RowHeight);
@@ -84,6 +91,7 @@ void THashRowsPanel::NameTypesInHints() {
     const QString suffix = QStringLiteral(" (") + HashTypeToName(t) + QLatin1Char(')');
     for (QToolButton* button : {Row(t).CopyButton, Row(t).CompareButton}) {
       button->setStatusTip(button->statusTip() + suffix);
+      button->setAccessibleName(button->statusTip());
     }
   }
 }
@@ -106,6 +114,21 @@ void THashRowsPanel::SetTickedTypes(THashTypes types) {
 void THashRowsPanel::SelectOnly(THashType type) {
   SetTickedTypes(HashTypeBit(type));
   emit TickedTypesChanged();
+}
+
+THashType THashRowsPanel::CommandType() const {
+  const QWidget* focus = QApplication::focusWidget();
+  THashType ticked = htNone, shown = htNone;
+  for (THashType t : EveryHashType()) {
+    const THashRow& row = Row(t);
+    const QWidget* controls[] = {row.DigestEdit, row.CheckBox, row.CopyButton, row.CompareButton, row.SelectButton};
+    if (focus != nullptr && std::find(std::begin(controls), std::end(controls), focus) != std::end(controls)) return t;
+    if (!row.CheckBox->isChecked()) continue;
+    if (ticked == htNone) ticked = t;
+    if (shown == htNone && !row.DigestEdit->text().isEmpty()) shown = t;
+  }
+  if (shown != htNone) return shown;
+  return ticked != htNone ? ticked : htCRC32;
 }
 
 void THashRowsPanel::CopyDigest(THashType type) {

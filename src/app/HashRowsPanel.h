@@ -38,6 +38,9 @@ class THashRowsPanel : public QWidget {
   QString DigestText(THashType type);
   // Empties the list, then stores under its type the text of each ticked row whose box is not empty.
   void CollectDigests(THashList& hashes);
+  // The row a command without a row of its own works on: the row holding the keyboard
+  // focus, else the first ticked row that shows a digest, else the first ticked row.
+  THashType CommandType() const;
   // Writes pending digests to the boxes now.
   void Flush();
 

@@ -9,9 +9,13 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include "i18n/ResourceStrings.h"
+#include "widgets/Contrast.h"
 #include "widgets/WidgetHelpers.h"
 
 namespace {
+
+constexpr int TextMargin = 3;
 
 // "[14:03:09] " with the locale's time separator.
 QString TimeStamp() {
@@ -50,14 +54,24 @@ void TMessageListModel::Clear() {
 }
 
 QColor TMessageItemDelegate::BackgroundColor(TMessageKind kind, const QPalette& palette) {
+  const QColor base = palette.color(QPalette::Base);
+  QColor tint;
   switch (kind) {
     case mkWarning:
-      return QColor(255, 223, 102);
+      tint = QColor(255, 223, 102);
+      break;
     case mkError:
-      return QColor(255, 154, 154);
+      tint = QColor(255, 154, 154);
+      break;
     default:
-      return palette.color(QPalette::Base);
+      return base;
   }
+  // On a dark list the light amber and red would glare: a dark shade of each instead.
+  return IsDarkColour(base) ? BlendColours(base, tint, 0.35) : tint;
+}
+
+QColor TMessageItemDelegate::TextColor(TMessageKind kind, const QPalette& palette) {
+  return ReadableOn(palette.color(QPalette::Text), BackgroundColor(kind, palette));
 }
 
 void TMessageItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -65,7 +79,7 @@ void TMessageItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   const auto kind = static_cast<TMessageKind>(index.data(TMessageListModel::KindRole).toInt());
   painter->save();
   painter->fillRect(option.rect, BackgroundColor(kind, option.palette));
-  painter->setPen(option.palette.color(QPalette::WindowText));
+  painter->setPen(TextColor(kind, option.palette));
   painter->setFont(option.font);
   QString text = index.data(Qt::DisplayRole).toString();
   text.replace(u'\n', u' ');
@@ -74,12 +88,14 @@ void TMessageItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   QTextOption textOption(QStyle::visualAlignment(option.direction, Qt::AlignLeft | Qt::AlignTop));
   textOption.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
   textOption.setWrapMode(QTextOption::NoWrap);
-  painter->drawText(QRectF(option.rect), text, textOption);
+  // A few pixels from the list's edges, so that no letter is cut at either.
+  painter->drawText(QRectF(option.rect).adjusted(TextMargin, 0, -TextMargin, 0), text, textOption);
   painter->restore();
 }
 
 QSize TMessageItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  return {option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()), option.fontMetrics.height()};
+  return {option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 2 * TextMargin,
+          option.fontMetrics.height()};
 }
 
 TMessagesPanel::TMessagesPanel(QWidget* parent) : QWidget(parent) {
@@ -98,6 +114,7 @@ TMessagesPanel::TMessagesPanel(QWidget* parent) : QWidget(parent) {
   auto* list = List_ = new QListView(this);
   list->setObjectName(QStringLiteral("ListBox_Messages"));
   list->setModel(Model_);
+  list->setAccessibleName(RS(rs::fmain_smessages));
   list->setItemDelegate(new TMessageItemDelegate(list));
   list->setFrameShape(QFrame::NoFrame);
   list->setUniformItemSizes(true);
@@ -109,6 +126,13 @@ TMessagesPanel::TMessagesPanel(QWidget* parent) : QWidget(parent) {
   connect(list, &QWidget::customContextMenuRequested, this,
           [this, list](const QPoint& p) { emit MenuRequested(list->viewport()->mapToGlobal(p)); });
   layout->addWidget(list, 1);
+  // The list follows the newest line from its first showing, through every change of its
+  // height, until the user scrolls up; back at the bottom, it follows again.
+  QScrollBar* bar = list->verticalScrollBar();
+  connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+    if (Following_) bar->setValue(maximum);
+  });
+  connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { Following_ = value >= bar->maximum(); });
 }
 
 void TMessagesPanel::AddMessage(TMessageKind kind, const QString& text) {
@@ -117,30 +141,13 @@ void TMessagesPanel::AddMessage(TMessageKind kind, const QString& text) {
   } else if (kind == mkWarning) {
     ++WarningCount_;
   }
-  Append(TimeStamp() + text, kind);
+  Model_->Append(TimeStamp() + text, kind);
   emit MessageAdded(kind);
 }
 
 void TMessagesPanel::AddMessageDetail(const QString& text) {
-  Append(text, mkDetail);
+  Model_->Append(text, mkDetail);
   emit MessageAdded(mkDetail);
-}
-
-void TMessagesPanel::Append(const QString& text, TMessageKind kind) {
-  const QScrollBar* bar = List_->verticalScrollBar();
-  // At the bottom, or scrolled there by a scroll still due: the list follows new lines.
-  const bool following = ScrollPending_ || bar->value() >= bar->maximum();
-  Model_->Append(text, kind);
-  if (!following || ScrollPending_) return;
-  // Once for all the lines of one turn of the event loop: each scroll lays the list out.
-  ScrollPending_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        ScrollPending_ = false;
-        List_->scrollToBottom();
-      },
-      Qt::QueuedConnection);
 }
 
 void TMessagesPanel::Clear() {

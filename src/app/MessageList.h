@@ -35,8 +35,8 @@ class TMessageListModel : public QAbstractListModel {
   std::vector<TEntry> Entries_;
 };
 
-// Fills each entry with its kind's colour and draws its text at the top-left
-// corner, without margin; selection and focus do not change the look.
+// Fills each entry with its kind's colour and draws its text at the top, where reading
+// starts, a few pixels in from the edge; selection and focus do not change the look.
 class TMessageItemDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:
@@ -45,6 +45,8 @@ class TMessageItemDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
   static QColor BackgroundColor(TMessageKind kind, const QPalette& palette);
+  // The palette's text colour, or one of its hue that reads on the kind's background.
+  static QColor TextColor(TMessageKind kind, const QPalette& palette);
 };
 
 // TMessagesPanel: the band between the progress bar and the status bar, a thin rule
@@ -81,13 +83,9 @@ class TMessagesPanel : public QWidget {
   void MenuRequested(const QPoint& position);
 
  private:
-  // Appends the line and keeps the newest line in sight, unless the user has scrolled
-  // up to read older ones.
-  void Append(const QString& text, TMessageKind kind);
-
   TMessageListModel* Model_ = nullptr;
   QListView* List_ = nullptr;
   int WarningCount_ = 0;
   int ErrorCount_ = 0;
-  bool ScrollPending_ = false;
+  bool Following_ = true;  // the newest line is kept in sight
 };

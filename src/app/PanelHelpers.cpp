@@ -43,7 +43,7 @@ QToolButton* NewFlatButton(QWidget* parent, const QString& name, const QIcon& ic
   button->setIcon(icon);
   button->setIconSize(QSize(16, 16));
   button->setStatusTip(hint);
-  button->setFocusPolicy(Qt::NoFocus);
+  button->setFocusPolicy(Qt::TabFocus);
   return button;
 }
 

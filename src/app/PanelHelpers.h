@@ -18,7 +18,7 @@ QFont PixelFont(const QFont& base, int pixels, bool bold = false);
 QFont DigestFont();
 
 QLineEdit* NewEdit(QWidget* parent, const QString& name, bool readOnly);
-// A flat button without focus whose hint shows in the status bar.
+// A flat button, reached with Tab, whose hint shows in the status bar.
 QToolButton* NewFlatButton(QWidget* parent, const QString& name, const QIcon& icon, const QString& hint);
 // Sets the box's text unless it already shows it. A read-only box shows its start.
 void SetEditText(QLineEdit* edit, const QString& text);

@@ -5,13 +5,16 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "i18n/ResourceStrings.h"
 #include "util/PathCodec.h"
 
+QStringList OpenDialogFilters() { return RS(rs::fmain_saddfilesfilter).split(QStringLiteral(";;")); }
+
 QList<QUrl> RunOpenDialog(QWidget* parent) {
-  QFileDialog dialog(parent, QStringLiteral("Add files"));
+  QFileDialog dialog(parent, RS(rs::fmain_saddfiles));
   dialog.setObjectName(QStringLiteral("OpenDialog"));
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  dialog.setNameFilters({QStringLiteral("All files (*)"), QStringLiteral("Executables (*.exe *.dll)")});
+  dialog.setNameFilters(OpenDialogFilters());
   dialog.setViewMode(QFileDialog::Detail);
   dialog.setSizeGripEnabled(true);
   if (dialog.exec() != QDialog::Accepted) return {};
@@ -20,7 +23,7 @@ QList<QUrl> RunOpenDialog(QWidget* parent) {
 }
 
 QList<QUrl> RunFolderDialog(QWidget* parent) {
-  QFileDialog dialog(parent, QStringLiteral("Add folders"));
+  QFileDialog dialog(parent, RS(rs::fmain_saddfolders));
   dialog.setObjectName(QStringLiteral("SelectDirectoryDialog"));
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);

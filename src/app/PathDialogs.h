@@ -7,8 +7,10 @@
 
 class QWidget;
 
-// "Add files": several existing files, All files or Executables; empty when cancelled.
+// "Add files": several existing files; empty when cancelled.
 QList<QUrl> RunOpenDialog(QWidget* parent);
+// Its filters, translated: all files first, then the kinds of files people check on Linux.
+QStringList OpenDialogFilters();
 // "Add folders": the folders chosen; empty when cancelled.
 QList<QUrl> RunFolderDialog(QWidget* parent);
 

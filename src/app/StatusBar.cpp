@@ -8,6 +8,9 @@
 #include <QTextOption>
 
 namespace {
+
+constexpr int TextMargin = 4;  // on each side of a panel's text
+
 // A panel's alignment mirrors with the bar (its "left" is where reading starts), while
 // the text runs in its own direction: "4.77 MB/s" stays left to right in a
 // right-to-left bar, a Hebrew status text right to left.
@@ -17,6 +20,7 @@ QTextOption PanelTextOption(Qt::LayoutDirection bar, Qt::Alignment alignment, co
   option.setWrapMode(QTextOption::NoWrap);
   return option;
 }
+
 }  // namespace
 
 TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
@@ -29,23 +33,43 @@ TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
       if (Dirty_ & (1u << i)) update(PanelRect(i));
     }
     Dirty_ = 0;
+    DescribeForScreenReaders();
   });
 }
 
 void TStatusBar::SetPanels(const QList<TPanel>& panels) {
   Panels_ = panels;
   Texts_ = QStringList();
-  for (int i = 0; i < Panels_.size(); ++i) Texts_.append(QString());
+  Icons_.clear();
+  IconNames_ = QStringList();
+  for (int i = 0; i < Panels_.size(); ++i) {
+    Texts_.append(QString());
+    Icons_.append(QIcon());
+    IconNames_.append(QString());
+  }
+  updateGeometry();
   update();
+}
+
+int TStatusBar::IconSize() const { return qMax(16, fontMetrics().height() - 2); }
+
+int TStatusBar::FixedWidth(const TPanel& panel) const {
+  int needed = 0;
+  if (panel.Picture) needed = IconSize() + 2 * TextMargin;
+  if (!panel.Sample.isEmpty()) needed = fontMetrics().horizontalAdvance(panel.Sample) + 2 * TextMargin + 2;
+  return qMax(panel.Width, needed);
 }
 
 QList<int> TStatusBar::PanelWidths() const {
   QList<int> widths;
   int used = 0;
   for (const TPanel& p : Panels_) {
-    if (p.Width >= 0) used += p.Width;
+    widths.append(p.Width >= 0 ? FixedWidth(p) : -1);
+    if (p.Width >= 0) used += widths.last();
   }
-  for (const TPanel& p : Panels_) widths.append(p.Width >= 0 ? p.Width : qMax(0, width() - used));
+  for (int& w : widths) {
+    if (w < 0) w = qMax(0, width() - used);
+  }
   return widths;
 }
 
@@ -69,15 +93,36 @@ void TStatusBar::SetPanelText(int index, const QString& text) {
   RepaintPanel(index);
 }
 
+QIcon TStatusBar::PanelIcon(int index) const { return index >= 0 && index < Icons_.size() ? Icons_[index] : QIcon(); }
+
+void TStatusBar::SetPanelIcon(int index, const QIcon& icon, const QString& name) {
+  if (index < 0 || index >= Icons_.size()) return;
+  if (Icons_[index].cacheKey() == icon.cacheKey() && IconNames_[index] == name) return;
+  Icons_[index] = icon;
+  IconNames_[index] = name;
+  RepaintPanel(index);
+}
+
 void TStatusBar::RepaintPanel(int index) {
   if (index < 0 || index >= 32) return;
   Dirty_ |= 1u << index;
   if (!RepaintTimer_.isActive()) RepaintTimer_.start();
 }
 
+// What the bar shows, for a screen reader: the pictures' names and the texts, in panel order.
+void TStatusBar::DescribeForScreenReaders() {
+  QStringList parts;
+  for (int i = 0; i < PanelCount(); ++i) {
+    const QString& part = Panels_[i].Picture ? IconNames_[i] : Texts_[i];
+    if (!part.isEmpty()) parts << part;
+  }
+  const QString description = parts.join(QStringLiteral(", "));
+  if (accessibleDescription() != description) setAccessibleDescription(description);
+}
+
 QSize TStatusBar::sizeHint() const {
   int w = 0;
-  for (const TPanel& p : Panels_) w += qMax(p.Width, 50);
+  for (const TPanel& p : Panels_) w += p.Width >= 0 ? FixedWidth(p) : 50;
   return {w, qMax(22, fontMetrics().height() + 8)};
 }
 
@@ -89,25 +134,25 @@ void TStatusBar::paintEvent(QPaintEvent* event) {
   painter.fillRect(rect(), pal.window());
   painter.setPen(pal.color(QPalette::Mid));
   painter.drawLine(0, 0, width(), 0);
+  const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+  const int iconSize = IconSize();
   for (int i = 0; i < Panels_.size(); ++i) {
     const QRect r = PanelRect(i);
     if (!r.intersects(event->rect())) continue;
-    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     if (i + 1 < Panels_.size()) {
       // The divider faces the next panel.
       const int x = rightToLeft ? r.left() : r.right();
       painter.setPen(pal.color(QPalette::Mid));
       painter.drawLine(x, 4, x, r.bottom() - 3);
     }
-    const QRect inner = r.adjusted(4, 1, -4, 0);
-    if (Panels_[i].OwnerDraw) {
-      if (OnDrawPanel) {
-        painter.save();
-        OnDrawPanel(painter, i, r.adjusted(0, 1, -1, 0));
-        painter.restore();
-      }
+    if (Panels_[i].Picture) {
+      if (Icons_[i].isNull()) continue;
+      QRect box(0, 0, iconSize, iconSize);
+      box.moveCenter(r.adjusted(0, 1, -1, 0).center());
+      Icons_[i].paint(&painter, box, Qt::AlignCenter, QIcon::Normal);
       continue;
     }
+    const QRect inner = r.adjusted(TextMargin, 1, -TextMargin, 0);
     painter.setPen(pal.color(QPalette::WindowText));
     painter.drawText(inner, fontMetrics().elidedText(Texts_[i], Qt::ElideRight, inner.width()),
                      PanelTextOption(layoutDirection(), Panels_[i].Alignment, Texts_[i]));
@@ -116,6 +161,10 @@ void TStatusBar::paintEvent(QPaintEvent* event) {
 
 void TStatusBar::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LayoutDirectionChange) update();
+  if (event->type() == QEvent::FontChange) {
+    updateGeometry();
+    update();
+  }
   QWidget::changeEvent(event);
 }
 

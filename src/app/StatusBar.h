@@ -1,22 +1,24 @@
 #pragma once
-// A status bar of fixed-width panels, laid out from the right in a right-to-left
-// window. Text panels are drawn by the bar itself; panels marked owner-drawn are
-// painted by the OnDrawPanel callback. Setting a panel's text repaints only that
-// panel, so frequent updates stay cheap.
+// A status bar of panels laid out from the right in a right-to-left window. A panel
+// shows a text or a picture, centred or at its reading start; the bar draws both. A
+// panel is as wide as its design asks, or as its sample text needs in the bar's font,
+// whichever is wider, so that a larger system font does not cut "100%" short. Setting
+// a panel's text or picture repaints only that panel, so frequent updates stay cheap.
+#include <QIcon>
 #include <QList>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 
 class TStatusBar : public QWidget {
   Q_OBJECT
  public:
   struct TPanel {
-    int Width;          // -1: the rest of the bar
+    int Width;  // the least width in pixels; -1: the rest of the bar
     Qt::Alignment Alignment;
-    bool OwnerDraw;
+    QString Sample = {};  // the widest text the panel must show whole
+    bool Picture = false;  // shows a picture (SetPanelIcon) rather than a text
   };
 
   explicit TStatusBar(QWidget* parent = nullptr);
@@ -26,15 +28,18 @@ class TStatusBar : public QWidget {
   // Actual widths, the last "rest" panel included.
   QList<int> PanelWidths() const;
   QRect PanelRect(int index) const;
+  // The side of a panel's pictures, from the font's height.
+  int IconSize() const;
 
   QString PanelText(int index) const;
   // Takes effect on screen within RepaintDelayMs: texts that change thousands of
   // times a second are drawn a few dozen times.
   void SetPanelText(int index, const QString& text);
+  QIcon PanelIcon(int index) const;
+  // The picture of a picture panel, with the name a screen reader gives it.
+  void SetPanelIcon(int index, const QIcon& icon, const QString& name);
   void RepaintPanel(int index);
   static constexpr int RepaintDelayMs = 25;
-
-  std::function<void(QPainter&, int, const QRect&)> OnDrawPanel;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -51,8 +56,13 @@ class TStatusBar : public QWidget {
   void leaveEvent(QEvent* event) override;
 
  private:
+  int FixedWidth(const TPanel& panel) const;
+  void DescribeForScreenReaders();
+
   QList<TPanel> Panels_;
   QStringList Texts_;
+  QList<QIcon> Icons_;
+  QStringList IconNames_;
   uint32_t Dirty_ = 0;  // bit n: panel n needs drawing
   QTimer RepaintTimer_;
 };

@@ -20,7 +20,7 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 
 QColor ReadableOn(const QColor& wanted, const QColor& background, double minRatio) {
   if (ContrastRatio(wanted, background) >= minRatio) return wanted;
-  const bool darkBackground = Luminance(background) < 0.18;
+  const bool darkBackground = IsDarkColour(background);
   const QColor hsl = wanted.toHsl();
   const float hue = hsl.hslHueF();
   const float saturation = hsl.hslSaturationF();
@@ -33,4 +33,13 @@ QColor ReadableOn(const QColor& wanted, const QColor& background, double minRati
     if (ContrastRatio(candidate, background) >= minRatio) return candidate;
   }
   return darkBackground ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+bool IsDarkColour(const QColor& colour) { return Luminance(colour) < 0.18; }
+
+QColor BlendColours(const QColor& base, const QColor& other, double share) {
+  const QColor a = base.toRgb();
+  const QColor b = other.toRgb();
+  const auto mix = [share](double x, double y) { return float(x * (1 - share) + y * share); };
+  return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()));
 }

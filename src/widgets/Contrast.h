@@ -17,3 +17,10 @@ inline constexpr double MinimumTextContrast = 4.5;
 // same hue and saturation made darker (on a light background) or lighter (on a
 // dark one) until the ratio is reached, black or white at the end of the road.
 QColor ReadableOn(const QColor& wanted, const QColor& background, double minRatio = MinimumTextContrast);
+
+// True for a colour a dark theme would use as a background: the lightness below which
+// ReadableOn makes colours lighter rather than darker.
+bool IsDarkColour(const QColor& colour);
+
+// base moved towards other by share (0: base, 1: other), channel by channel.
+QColor BlendColours(const QColor& base, const QColor& other, double share);

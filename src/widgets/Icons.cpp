@@ -40,18 +40,33 @@ void SetupIconTheme() {
 QIcon ThemeIcon(const char* themeName, QStyle::StandardPixmap fallback) {
   // Windows built before SetupIconTheme ran (tests, tools) still find Adwaita's pictures.
   if (QIcon::fallbackThemeName().isEmpty()) QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-  QIcon icon = QIcon::fromTheme(QString::fromLatin1(themeName));
+  const QString name = QString::fromLatin1(themeName);
+  QIcon icon = QIcon::fromTheme(name);
+  // Recent themes (Adwaita among them) keep many actions as symbolic pictures only.
+  if (icon.isNull()) icon = QIcon::fromTheme(name + QStringLiteral("-symbolic"));
   if (icon.isNull()) icon = QApplication::style()->standardIcon(fallback);
   return WithFadedDisabledLook(icon);
 }
 
 namespace {
 
-// Draws another icon's pictures, faded when disabled or mirrored, at every size and
-// pixel ratio the icon is asked for.
+// A picture whose every visible pixel is grey: a symbolic icon, meant to take the colour
+// of the text around it.
+bool IsGreyPicture(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.alpha() > 32 && c.hsvSaturation() > 40) return false;
+    }
+  }
+  return true;
+}
+
+// Draws another icon's pictures, inked and faded when disabled, or mirrored, at every
+// size and pixel ratio the icon is asked for.
 class TLookIconEngine : public QIconEngine {
  public:
-  enum TLook { FadeDisabled, Mirror };
+  enum TLook { InkAndFade, Silhouette, Mirror };
   TLookIconEngine(QIcon base, TLook look) : Base_(std::move(base)), Look_(look) {}
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
@@ -62,23 +77,35 @@ class TLookIconEngine : public QIconEngine {
     return scaledPixmap(size, mode, state, 1.0);
   }
   QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
-    QPixmap picture = Base_.pixmap(size, scale, mode, state);
-    if (picture.isNull()) return picture;
     if (Look_ == Mirror) {
+      QPixmap picture = Base_.pixmap(size, scale, mode, state);
+      if (picture.isNull()) return picture;
       const qreal ratio = picture.devicePixelRatio();
       picture = picture.transformed(QTransform::fromScale(-1, 1));
       picture.setDevicePixelRatio(ratio);
-    } else if (mode == QIcon::Disabled) {
-      QPixmap faded(picture.size());
-      faded.setDevicePixelRatio(picture.devicePixelRatio());
-      faded.fill(Qt::transparent);
-      QPainter painter(&faded);
-      painter.setOpacity(DisabledOpacity);
-      painter.drawPixmap(0, 0, picture);
-      painter.end();
-      picture = faded;
+      return picture;
     }
-    return picture;
+    QPixmap picture = Base_.pixmap(size, scale, mode == QIcon::Disabled ? QIcon::Normal : mode, state);
+    if (picture.isNull()) return picture;
+    QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    if (Look_ == Silhouette || IsGreyPicture(image)) {
+      // A symbolic picture takes the text colour of the theme, dark or light.
+      painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+      painter.fillRect(image.rect(), QGuiApplication::palette().color(QPalette::WindowText));
+    }
+    painter.end();
+    if (mode == QIcon::Disabled) {
+      QImage faded(image.size(), QImage::Format_ARGB32_Premultiplied);
+      faded.setDevicePixelRatio(image.devicePixelRatio());
+      faded.fill(Qt::transparent);
+      QPainter fade(&faded);
+      fade.setOpacity(DisabledOpacity);
+      fade.drawImage(0, 0, image);
+      fade.end();
+      image = faded;
+    }
+    return QPixmap::fromImage(image);
   }
   QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
     return Base_.actualSize(size, mode, state);
@@ -118,7 +145,12 @@ class TButtonLabelStyle : public QProxyStyle {
 
 QIcon WithFadedDisabledLook(const QIcon& icon) {
   if (icon.isNull()) return icon;
-  return QIcon(new TLookIconEngine(icon, TLookIconEngine::FadeDisabled));  // the icon owns its engine
+  return QIcon(new TLookIconEngine(icon, TLookIconEngine::InkAndFade));  // the icon owns its engine
+}
+
+QIcon SilhouetteIcon(const QIcon& icon) {
+  if (icon.isNull()) return icon;
+  return QIcon(new TLookIconEngine(icon, TLookIconEngine::Silhouette));
 }
 
 QIcon MirroredIcon(const QIcon& icon) {

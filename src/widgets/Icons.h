@@ -11,13 +11,18 @@ class QPushButton;
 void SetupIconTheme();
 
 // The theme icon called themeName, or the style's standard picture when the theme lacks it.
-// Its disabled look is faded as well as grey, so that grey pictures, which the style's
-// greying leaves as they were, still look disabled (see WithFadedDisabledLook).
+// A grey (symbolic) picture takes the palette's text colour, so that it looks enabled on
+// light and dark themes alike; disabled, it is faded (see WithFadedDisabledLook).
 QIcon ThemeIcon(const char* themeName, QStyle::StandardPixmap fallback);
 
-// The icon whose disabled pictures are the style's disabled pictures at DisabledOpacity.
+// The icon with grey pictures drawn in the application palette's text colour, and its
+// disabled pictures its normal ones at DisabledOpacity.
 QIcon WithFadedDisabledLook(const QIcon& icon);
 constexpr double DisabledOpacity = 0.4;
+
+// The icon's shape in the application palette's text colour, whatever its colours, faded
+// when disabled: small pictures beside text that must read on light and dark themes.
+QIcon SilhouetteIcon(const QIcon& icon);
 
 // The icon mirrored left to right, for pictures that point the way of reading (a ▶
 // that means "go on" points left in a right-to-left window).

@@ -3,11 +3,13 @@
 // (the tool bar with its captions) and <folder>/logviewer.png.
 // Run on any platform plugin, e.g. QT_QPA_PLATFORM=offscreen app_screenshots docs
 // With --lang <code> the windows are translated by Languages/digrex.<code>.po and
-// the names end in -<code> (docs/mainwindow-de.png).
+// the names end in -<code> (docs/mainwindow-de.png). With --dark only the main window
+// after its run is taken, in a dark Fusion palette: <folder>/mainwindow-dark.png.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QPalette>
 #include <QTimer>
 #include <cstdio>
 
@@ -20,6 +22,7 @@
 #include "i18n/ResourceStrings.h"
 #include "settings/LanguageChoice.h"
 #include "settings/Settings.h"
+#include "support/Palettes.h"
 #include "support/ScreenshotLanguage.h"
 #include "worker/DigrexThread.h"
 #include "worker/FileQueue.h"
@@ -33,6 +36,8 @@ void Settle(int ms) {
 }
 
 QString Suffix;  // "-de" with --lang de
+
+
 
 bool Save(QWidget& window, const QDir& folder, const char* name) {
   Settle(100);
@@ -63,6 +68,12 @@ int main(int argc, char* argv[]) {
   SetupIconTheme();
   QStringList args = QApplication::arguments().mid(1);
   Suffix = ApplyScreenshotLanguage(args);
+  const bool dark = args.removeAll(QStringLiteral("--dark")) > 0;
+  if (dark) {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(DarkPalette());
+    Suffix += QStringLiteral("-dark");
+  }
   const QDir out(!args.isEmpty() ? args.first() : QStringLiteral("."));
   QDir samples(QDir::temp().filePath(QStringLiteral("Digrex samples")));
   samples.mkpath(QStringLiteral("."));
@@ -81,14 +92,14 @@ int main(int argc, char* argv[]) {
   }
 
   bool ok = true;
-  {
+  if (!dark) {
     TSettings settings;
     settings.SetDefaults();
     TFormMain start(settings);
     start.show();
     ok &= Save(start, out, "mainwindow-start.png");
   }
-  {
+  if (!dark) {
     TSettings settings;
     settings.SetDefaults();
     settings.ToolbarCaptions = true;
@@ -110,9 +121,11 @@ int main(int argc, char* argv[]) {
   form.SetStatusText(RS(rs::fmain_sstatusfinished));
   ok &= Save(form, out, "mainwindow.png");
 
-  viewer->resize(760, 260);
-  viewer->show();
-  ok &= Save(*viewer, out, "logviewer.png");
+  if (!dark) {
+    viewer->resize(760, 260);
+    viewer->show();
+    ok &= Save(*viewer, out, "logviewer.png");
+  }
   samples.removeRecursively();
   return ok ? 0 : 1;
 }

@@ -14,7 +14,9 @@
 #include <unistd.h>
 
 #include "AppTestSupport.h"
+#include "app/CommandLine.h"
 #include "app/PathDialogs.h"
+#include "i18n/ResourceStrings.h"
 #include "widgets/FormTranslation.h"
 #include "app/StatusBar.h"
 #include "widgets/WidgetHelpers.h"
@@ -42,17 +44,63 @@ class TestAppHelpers : public QObject {
     QFETCH(int, y);
     QFETCH(int, panel);
     TStatusBar bar;
-    bar.SetPanels({{30, Qt::AlignCenter, false}, {30, Qt::AlignCenter, false}, {70, Qt::AlignCenter, false}});
+    bar.SetPanels({{30, Qt::AlignCenter}, {30, Qt::AlignCenter}, {70, Qt::AlignCenter}});
     bar.resize(300, 22);
     QCOMPARE(StatusPanelAt(&bar, x, y), panel);
   }
 
   void lastPanelTakesTheRest() {
     TStatusBar bar;
-    bar.SetPanels({{30, Qt::AlignCenter, true}, {-1, Qt::AlignLeft, false}});
+    bar.SetPanels({{30, Qt::AlignCenter, {}, true}, {-1, Qt::AlignLeft}});
     bar.resize(200, 22);
     QCOMPARE(bar.PanelWidths(), QList<int>({30, 170}));
     QCOMPARE(StatusPanelAt(&bar, 199, 5), 1);
+  }
+
+  // The command line once the toolkit and the language option took theirs.
+  void commandLineOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QStringList>("lists");
+    QTest::addColumn<QStringList>("unknown");
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<bool>("version");
+    const QStringList none;
+    QTest::newRow("paths") << QStringList{"/a", "b"} << QStringList{"/a", "b"} << none << none << false << false;
+    QTest::newRow("help") << QStringList{"--help"} << none << none << none << true << false;
+    QTest::newRow("short help") << QStringList{"-h", "/a"} << QStringList{"/a"} << none << none << true << false;
+    QTest::newRow("version") << QStringList{"--version"} << none << none << none << false << true;
+    QTest::newRow("unknown, not a missing file") << QStringList{"--bogus", "/a"} << QStringList{"/a"} << none
+                                                << QStringList{"--bogus"} << false << false;
+    QTest::newRow("verify lists up to the next option") << QStringList{"--verify", "x.md5", "y.sfv", "--", "/a"}
+                                                       << QStringList{"/a"} << QStringList{"x.md5", "y.sfv"} << none
+                                                       << false << false;
+    QTest::newRow("after --, dashes are paths") << QStringList{"--", "--help", "-x"} << QStringList{"--help", "-x"}
+                                               << none << none << false << false;
+    QTest::newRow("a lone dash is a path") << QStringList{"-"} << QStringList{"-"} << none << none << false << false;
+  }
+  void commandLineOptions() {
+    QFETCH(QStringList, arguments);
+    const TCommandLine line = ParseCommandLine(arguments);
+    QTEST(line.Paths, "paths");
+    QTEST(line.ChecksumFiles, "lists");
+    QTEST(line.Unknown, "unknown");
+    QTEST(line.Help, "help");
+    QTEST(line.Version, "version");
+  }
+
+  // Add Files: its title and filters in the program's language, all files first, no
+  // Windows executables.
+  void addFilesDialogSpeaksTheProgramLanguage() {
+    const TProgramLanguage program(QStringLiteral("de"), Qt::LeftToRight);
+    QVERIFY(program.Loaded);
+    const QStringList filters = OpenDialogFilters();
+    QVERIFY(filters.size() > 1);
+    QVERIFY2(filters.first().endsWith(QStringLiteral("(*)")), qPrintable(filters.first()));
+    QVERIFY(!filters.join(u' ').contains(QStringLiteral(".exe")));
+    QVERIFY(!filters.first().startsWith(QStringLiteral("All files")));  // translated
+    QVERIFY(RS(rs::fmain_saddfiles) != QStringLiteral("Add files"));
+    QVERIFY(RS(rs::fmain_saddfolders) != QStringLiteral("Add folders"));
   }
 
   void centerInRect() {
@@ -80,7 +128,7 @@ class TestAppHelpers : public QObject {
     {
       TTestWindow w({}, false);
       TFormMain& f = *w.form;
-      QCOMPARE(w.Action("ActionAddFiles")->text(), QString::fromUtf8("Dateien hinzuf\xc3\xbcgen"));
+      QCOMPARE(w.Action("ActionAddFiles")->iconText(), QString::fromUtf8("Dateien hinzuf\xc3\xbcgen"));
       QCOMPARE(w.Find<QLabel>(QStringLiteral("LabelFileSize"))->text(),
                QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e:"));
       QCOMPARE(w.Find<QMenu>(QStringLiteral("MI_Help"))->title(), QStringLiteral("&Hilfe"));
@@ -95,7 +143,7 @@ class TestAppHelpers : public QObject {
     }
     RemoveTranslations();
     TTestWindow english({}, false);
-    QCOMPARE(english.Action("ActionAddFiles")->text(), QStringLiteral("Add Files"));
+    QCOMPARE(english.Action("ActionAddFiles")->iconText(), QStringLiteral("Add Files"));
   }
 
   // With captions on, each tool button is as wide as its picture and caption need (a

@@ -20,6 +20,39 @@ class TestEndToEnd : public QObject {
   Q_OBJECT
 
  private slots:
+  // --help and --version answer as Qt programs do, without a display; an unknown option
+  // is named and ends the program before any window.
+  void informationOptionsAnswerWithoutAWindow() {
+    const struct {
+      QStringList Arguments;
+      int ExitCode;
+      const char* Out;  // a line the standard output holds
+      const char* Err;  // a line the standard error holds
+    } cases[] = {
+        {{QStringLiteral("--help")}, 0, "Usage: digrex [options] [paths...]", ""},
+        {{QStringLiteral("-h")}, 0, "  -v, --version", ""},
+        {{QStringLiteral("--version")}, 0, "digrex ", ""},
+        {{QStringLiteral("--bogus"), QStringLiteral("/tmp")}, 1, "", "digrex: unknown option '--bogus'"},
+    };
+    for (const auto& c : cases) {
+      QProcess run;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.remove(QStringLiteral("DISPLAY"));
+      env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+      // No display for the help; the unknown option still needs the toolkit, offscreen.
+      if (c.ExitCode != 0) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+      else env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+      run.setProcessEnvironment(env);
+      run.start(QStringLiteral(DIGREX_BINARY), c.Arguments);
+      QVERIFY(run.waitForFinished(30000));
+      const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
+      const QString err = QString::fromLocal8Bit(run.readAllStandardError());
+      QCOMPARE(run.exitCode(), c.ExitCode);
+      QVERIFY2(out.contains(QString::fromLatin1(c.Out)), qPrintable(out));
+      QVERIFY2(err.contains(QString::fromLatin1(c.Err)), qPrintable(err));
+    }
+  }
+
   void digestsOfCommandLineFilesReachTheClipboard() {
     for (const char* tool : {"xvfb-run", "xdotool", "xclip"}) {
       if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {

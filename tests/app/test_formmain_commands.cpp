@@ -113,6 +113,41 @@ class TestFormMainCommands : public QObject {
     QTRY_VERIFY(newestInSight());
   }
 
+  // From the first showing: forty missing paths at start open the area on the newest
+  // line, also when the window grows only after the lines are in.
+  void messagesFollowFromTheFirstShowing() {
+    QStringList missing;
+    for (int i = 0; i < 40; ++i) missing << QStringLiteral("/no/such/file%1").arg(i);
+    TTestWindow w(missing, false);
+    TFormMain& f = *w.form;
+    auto* list = w.Find<QListView>(QStringLiteral("ListBox_Messages"));
+    const auto newestInSight = [list] {
+      const QModelIndex newest = list->model()->index(list->model()->rowCount() - 1, 0);
+      return list->viewport()->rect().contains(list->visualRect(newest));
+    };
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTRY_COMPARE(w.Messages()->Count(), 80);
+    QTRY_VERIFY(f.MessagesVisible());
+    QTest::qWait(100);
+    QVERIFY(newestInSight());
+
+    // A window manager that applies the taller window only after the lines are in.
+    w.Action("ActionClearMessages")->trigger();
+    QTRY_VERIFY(!f.MessagesVisible());
+    f.setMaximumHeight(f.height());
+    for (int i = 0; i < 40; ++i) {
+      w.Messages()->AddMessage(mkWarning, QStringLiteral("File not found"));
+      w.Messages()->AddMessageDetail(QStringLiteral("/later/file%1").arg(i));
+    }
+    QTest::qWait(100);
+    f.setMaximumHeight(QWIDGETSIZE_MAX);
+    f.resize(f.width(), f.CollapsedClientHeight() + 80);
+    QTRY_VERIFY(f.MessagesVisible());
+    QTest::qWait(100);
+    QVERIFY(newestInSight());
+  }
+
   // A file that takes more than a few seconds shows its time left on the progress bar,
   // from its pace so far; a short one, a finished one and a skipped one show nothing.
   void progressBarShowsTheTimeLeftOfALongFile() {
@@ -139,6 +174,12 @@ class TestFormMainCommands : public QObject {
     TTestWindow w({}, false);
     TFormMain& f = *w.form;
     QCOMPARE(w.StatusText(2), QString());
+    // The pictures of an idle worker and of no problem, from the start.
+    QVERIFY(!w.StatusBar()->PanelIcon(0).isNull());
+    QVERIFY(!w.StatusBar()->PanelIcon(1).isNull());
+    const qint64 noProblem = w.StatusBar()->PanelIcon(1).cacheKey();
+    w.Messages()->AddMessage(mkWarning, QStringLiteral("File not found"));
+    QVERIFY(w.StatusBar()->PanelIcon(1).cacheKey() != noProblem);
     for (int i = 0; i < 3; ++i) SharedFileQueue.Push(QStringLiteral("/q%1").arg(i));
     f.UpdateFileCount();
     QCOMPARE(w.StatusText(2), QStringLiteral("0 (3)"));
@@ -184,19 +225,29 @@ class TestFormMainCommands : public QObject {
     QCOMPARE(w.StatusBar()->cursor().shape(), Qt::PointingHandCursor);
     moveTo(100);
     QCOMPARE(w.StatusText(5), QStringLiteral("View Log"));
+    // When the hint goes, the status text is back.
     moveTo(250);
-    QCOMPARE(w.StatusText(5), QString());
+    QCOMPARE(w.StatusText(5), QStringLiteral("Finished"));
     QCOMPARE(w.StatusBar()->cursor().shape(), Qt::ArrowCursor);
 
     // Hints of commands and buttons arrive as status tips; the Save Log button has its own.
     QStatusTipEvent tip(w.Action("ActionSkip")->statusTip());
     QApplication::sendEvent(&f, &tip);
     QCOMPARE(w.StatusText(5), QStringLiteral("Skip current file"));
+    QStatusTipEvent gone((QString()));
+    QApplication::sendEvent(&f, &gone);
+    QCOMPARE(w.StatusText(5), QStringLiteral("Finished"));
     QWidget* saveButton =
         w.Find<QToolBar>(QStringLiteral("MainToolBar"))->widgetForAction(w.Action("ActionSaveLog"));
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(saveButton, &enter);
     QCOMPARE(w.StatusText(5), QStringLiteral("Save Log"));
+    // A status text that comes while a hint shows is shown, and stays once the hint goes.
+    w.Post(weFileSkipped, QStringLiteral("/data/big.iso"));
+    QCOMPARE(w.StatusText(5), QStringLiteral("Cancelled"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(saveButton, &leave);
+    QCOMPARE(w.StatusText(5), QStringLiteral("Cancelled"));
   }
 
   void busyFlagEnablesSkipCancelAndClearLog() {
@@ -298,7 +349,7 @@ class TestFormMainCommands : public QObject {
              QStringLiteral("You have selected a different language.\r\n\r\nPlease restart the application."));
     // The menu: at least the built-in English entry, which is the ticked one here.
     QVERIFY(!w.Find<QMenu>(QStringLiteral("MI_Language"))->actions().isEmpty());
-    QCOMPARE(w.Find<QMenu>(QStringLiteral("MI_Language"))->actions().first()->text(),
+    QCOMPARE(w.Find<QMenu>(QStringLiteral("MI_Language"))->actions().first()->iconText(),
              QStringLiteral("Original (English)"));
   }
 

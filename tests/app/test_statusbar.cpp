@@ -4,15 +4,18 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <QIcon>
+#include <QPixmap>
+
 #include "app/StatusBar.h"
 #include "support/TextInk.h"
 
 namespace {
 
 // The panels of the main window: two pictures, three centred texts and the status text.
-const QList<TStatusBar::TPanel> Panels{{30, Qt::AlignCenter, true},  {30, Qt::AlignCenter, true},
-                                       {70, Qt::AlignCenter, false}, {100, Qt::AlignCenter, false},
-                                       {50, Qt::AlignCenter, false}, {-1, Qt::AlignLeft, false}};
+const QList<TStatusBar::TPanel> Panels{{30, Qt::AlignCenter, {}, true}, {30, Qt::AlignCenter, {}, true},
+                                       {70, Qt::AlignCenter},           {100, Qt::AlignCenter},
+                                       {50, Qt::AlignCenter},           {-1, Qt::AlignLeft}};
 
 }  // namespace
 
@@ -69,6 +72,40 @@ class TestStatusBar : public QObject {
     const QRect& right = status[Qt::RightToLeft];
     QVERIFY(InkCentre(ltr, left) >= 0 && InkCentre(ltr, left) < left.center().x());
     QVERIFY(InkCentre(rtl, right) > right.center().x());
+  }
+
+  // A panel is as wide as its design or its sample needs in the bar's font: with a large
+  // system font "100%" still reads whole, not "10…".
+  void panelsWidenForTheirSamplesInALargeFont() {
+    for (const int pixels : {9, 30}) {
+      TStatusBar bar;
+      QFont font = bar.font();
+      font.setPixelSize(pixels);
+      bar.setFont(font);
+      bar.SetPanels({{30, Qt::AlignCenter, {}, true}, {50, Qt::AlignCenter, QStringLiteral("100%")}, {-1, Qt::AlignLeft}});
+      bar.resize(bar.sizeHint().width() + 100, bar.sizeHint().height());
+      bar.SetPanelText(1, QStringLiteral("100%"));
+      const QRect inner = bar.PanelRect(1).adjusted(4, 0, -4, 0);
+      QCOMPARE(bar.fontMetrics().elidedText(QStringLiteral("100%"), Qt::ElideRight, inner.width()), QStringLiteral("100%"));
+      QVERIFY(bar.PanelWidths()[1] >= 50);
+      QVERIFY(bar.height() >= bar.fontMetrics().height());
+      QVERIFY(bar.IconSize() <= bar.PanelWidths()[0]);
+    }
+  }
+
+  // The bar draws a picture panel's picture itself, centred in the panel.
+  void picturePanelsShowTheirPicture() {
+    TStatusBar bar;
+    bar.SetPanels(Panels);
+    bar.resize(500, 22);
+    QPixmap square(16, 16);
+    square.fill(Qt::red);
+    bar.SetPanelIcon(1, QIcon(square), QStringLiteral("Warnings"));
+    QTRY_VERIFY(bar.accessibleDescription().contains(QStringLiteral("Warnings")));
+    const QImage image = bar.grab().toImage();
+    const QRect panel = bar.PanelRect(1);
+    QCOMPARE(image.pixelColor(panel.center()), QColor(Qt::red));
+    QVERIFY(image.pixelColor(bar.PanelRect(0).center()) != QColor(Qt::red));
   }
 };
 

@@ -6,8 +6,9 @@
 # argument with its digests, and prints the clipboard; "ICON: ..." follows when xprop
 # is there. It then leaves through the first menu's last entry (Exit) with the keyboard
 # alone, which works in any language: Alt selects the menu bar, Return opens it, Up
-# reaches the last entry. The last line is "EXIT <the program's exit status>", or
-# "STILL RUNNING" (exit 4) when the window does not close; "NO WINDOW" exits 3.
+# reaches the last entry; Return answers the question a running verify window asks.
+# The last line is "EXIT <the program's exit status>", or "STILL RUNNING" (exit 4) when
+# the window does not close; "NO WINDOW" exits 3.
 set -u
 digrex="$1"; log="$2"; shift 2
 last="${@: -1}"
@@ -42,6 +43,10 @@ for _ in 1 2 3; do
   xdotool key Return >/dev/null 2>&1
   sleep 0.5
   xdotool key Up Return >/dev/null 2>&1
+  # A verify window still checking: the question whether to quit all the same is
+  # answered with its default, Yes.
+  sleep 0.5
+  if kill -0 $pid 2>/dev/null; then xdotool key Return >/dev/null 2>&1; fi
   for _ in $(seq 30); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   if ! kill -0 $pid 2>/dev/null; then
     # The program's own exit status: a sanitizer build exits non-zero on a finding at exit.
