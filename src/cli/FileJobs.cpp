@@ -18,12 +18,11 @@ namespace {
 void RunJob(TFileHasher& hasher, TFileJob& job) {
   for (qsizetype i = 0; i < job.Paths.size(); ++i) {
     job.PathIndex = i;
-    job.Error = hasher.Hash(job.Paths[i], job.Types, job.Digests, job.RegularOnly);
-    job.ErrorText = hasher.ErrorText;
-    if (job.Error != ENOENT) break;
+    job.Result = hasher.Hash(job.Paths[i], job.Types, job.Digests, job.RegularOnly);
+    if (job.Result.SystemError != ENOENT) break;
   }
   job.OtherForms.clear();
-  if (job.Error == 0) job.OtherForms = OtherDigestForms(hasher.Digesters(), job.Types);
+  if (job.Result.Ok()) job.OtherForms = OtherDigestForms(hasher.Digesters(), job.Types);
 }
 
 // One queued step of the output: a job and what to do with its outcome, or an action alone.

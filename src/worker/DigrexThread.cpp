@@ -141,7 +141,7 @@ void TDigrexThread::HashFileContents(THashFile& record, THashList& digests) {
     case TReadOutcome::Stopped:
       return;
     case TReadOutcome::ReadFailed:
-    case TReadOutcome::Shrank:
+    case TReadOutcome::Changed:
       throw EReadError(QStringLiteral("Stream read error"));
     case TReadOutcome::OutOfMemory:
       throw EOutOfMemory(QStringLiteral("Out of memory"));

@@ -20,9 +20,9 @@
 #include "engine/HashFile.h"
 #include "engine/HashList.h"
 #include "util/Exception.h"
-#include "worker/DigestLanes.h"
+#include "reader/DigestLanes.h"
 #include "worker/FileQueue.h"
-#include "worker/FileReader.h"
+#include "reader/FileReader.h"
 #include "worker/WorkerEvent.h"
 
 class QObject;

@@ -26,7 +26,7 @@
 #include "output/VerificationWriter.h"
 #include "engine/QStringPrinter.h"
 #include "util/PathCodec.h"
-#include "worker/ScratchFiles.h"
+#include "reader/ScratchFiles.h"
 
 extern char** environ;
 
@@ -178,15 +178,17 @@ TEST_F(HostileFsCli, FilesThatChangeWhileReadOrQueued) {
       ASSERT_EQ(::truncate(path.constData(), 1000), 0);
     }
   };
-  EXPECT_EQ(hasher.Hash(DecodePath(path), types, digests), TFileHasher::FileShrank);
-  EXPECT_EQ(hasher.ErrorText, QStringLiteral("file became shorter while it was read"));
+  const TReadResult cut = hasher.Hash(DecodePath(path), types, digests);
+  EXPECT_EQ(cut.Outcome, TReadOutcome::Changed);
+  EXPECT_EQ(cut.Reason(), QStringLiteral("file changed while it was read"));
   EXPECT_TRUE(digests.GetHash(htCRC32).isEmpty());
 
   // Removed before its turn, as when a folder's file goes between listing and reading.
   hasher.OnProgress = nullptr;
   ASSERT_EQ(::unlink(path.constData()), 0);
-  EXPECT_EQ(hasher.Hash(DecodePath(path), types, digests), ENOENT);
-  EXPECT_EQ(hasher.ErrorText, QStringLiteral("No such file or directory"));
+  const TReadResult gone = hasher.Hash(DecodePath(path), types, digests);
+  EXPECT_EQ(gone.SystemError, ENOENT);
+  EXPECT_EQ(gone.Reason(), QStringLiteral("No such file or directory"));
 }
 
 TEST_F(HostileFsCli, NamesThatAreNotUtf8AreHashedWrittenAndVerified) {
@@ -210,7 +212,7 @@ TEST_F(HostileFsCli, NamesThatAreNotUtf8AreHashedWrittenAndVerified) {
 
   auto record = std::make_shared<THashFile>(DecodePath(name));
   TFileHasher hasher;
-  ASSERT_EQ(hasher.Hash(record->FileName, HashTypeBit(htMD5), record->Hashes), 0);
+  ASSERT_TRUE(hasher.Hash(record->FileName, HashTypeBit(htMD5), record->Hashes).Ok());
   TVerificationWriter writer;
   writer.Format = vfSUM;
   writer.HashType = htMD5;

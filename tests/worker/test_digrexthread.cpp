@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "engine/DigrexList.h"
-#include "worker/DigestTestData.h"
+#include "reader/DigestTestData.h"
 #include "worker/DigrexThread.h"
 
 namespace {

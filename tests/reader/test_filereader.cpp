@@ -15,9 +15,9 @@
 #include <thread>
 
 #include "util/PathCodec.h"
-#include "worker/DigestTestData.h"
-#include "worker/FileReader.h"
-#include "worker/ScratchFiles.h"
+#include "reader/DigestTestData.h"
+#include "reader/FileReader.h"
+#include "reader/ScratchFiles.h"
 
 namespace {
 
@@ -129,10 +129,10 @@ TEST_P(FileReaderTest, FilesThatChangeWhileRead) {
     TReadOutcome Outcome;
     uint64_t Bytes;
   } cases[] = {
-      {"cut inside a block", [&] { ASSERT_EQ(::truncate(path.constData(), Block + 100), 0); }, TReadOutcome::Shrank, Block},
-      {"cut at a block's end", [&] { ASSERT_EQ(::truncate(path.constData(), 2 * Block), 0); }, TReadOutcome::Shrank,
+      {"cut inside a block", [&] { ASSERT_EQ(::truncate(path.constData(), Block + 100), 0); }, TReadOutcome::Changed, Block},
+      {"cut at a block's end", [&] { ASSERT_EQ(::truncate(path.constData(), 2 * Block), 0); }, TReadOutcome::Changed,
        2 * Block},
-      {"emptied", [&] { ASSERT_EQ(::truncate(path.constData(), 0), 0); }, TReadOutcome::Shrank, Block},
+      {"emptied", [&] { ASSERT_EQ(::truncate(path.constData(), 0), 0); }, TReadOutcome::Changed, Block},
       // The open file keeps its content, which is hashed whole.
       {"removed", [&] { ASSERT_EQ(::unlink(path.constData()), 0); }, TReadOutcome::Done, uint64_t(data.size())},
       // Hashed as it was when opened.

@@ -1,4 +1,4 @@
-#include "worker/SplitRead.h"
+#include "reader/SplitRead.h"
 
 #include <unistd.h>
 
@@ -131,7 +131,7 @@ void TSplitRead::Digest(TPiece& piece, uint8_t* buffer, bool caller) {
         if (caller) Report();
       }
       if (count < wanted) {
-        if (File_->Shrunk()) return Fail(piece, TReadOutcome::Shrank, 0);
+        if (File_->Shrunk()) return Fail(piece, TReadOutcome::Changed, 0);
         piece.Short = true;
         break;
       }

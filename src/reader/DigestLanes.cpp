@@ -1,4 +1,4 @@
-#include "worker/DigestLanes.h"
+#include "reader/DigestLanes.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "worker/FileReader.h"
+#include "reader/FileReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,15 +13,7 @@
 #include "util/Exception.h"
 #include "util/PathCodec.h"
 #include "util/FileProperties.h"
-#include "worker/SplitRead.h"
-
-TReadResult TReadResult::Failure(TReadOutcome outcome, int error) {
-  TReadResult result;
-  result.Outcome = outcome;
-  result.SystemError = error;
-  if (error != 0) result.ErrorText = QString::fromLocal8Bit(std::strerror(error));
-  return result;
-}
+#include "reader/SplitRead.h"
 
 namespace {
 
@@ -162,7 +154,7 @@ TReadResult TFileReader::ReadBlocks(THashTypes types, uint64_t& done) {
     const auto wanted = sized ? static_cast<uint32_t>(std::min<uint64_t>(capacity, Size_ - done)) : capacity;
     const int64_t count = ReadFully(Handle_, block, wanted);
     if (count < 0) return Failure(TReadOutcome::ReadFailed, errno);
-    if (count < wanted && sized && Shrunk()) return Failure(TReadOutcome::Shrank);
+    if (count < wanted && sized && Shrunk()) return Failure(TReadOutcome::Changed);
     if (count > 0) {
       Lanes_.Submit(static_cast<uint32_t>(count));
       done += static_cast<uint64_t>(count);

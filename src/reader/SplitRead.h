@@ -21,7 +21,7 @@
 
 #include "engine/DigrexList.h"
 #include "engine/HashTypes.h"
-#include "worker/FileReader.h"
+#include "reader/ReadResult.h"
 
 // Fills up to count bytes from offset (below 0: from the handle's position);
 // fewer only at the end of the file. -1: the system failed (errno).

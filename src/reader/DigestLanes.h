@@ -22,7 +22,7 @@
 #include "engine/DigrexList.h"
 #include "engine/HashList.h"
 #include "engine/HashTypes.h"
-#include "worker/AdaptiveMutex.h"
+#include "reader/AdaptiveMutex.h"
 
 // Files are read and digested in blocks of this size (256 KiB).
 inline constexpr uint32_t HashBlockSize = 262144;

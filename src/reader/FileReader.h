@@ -46,35 +46,8 @@
 #include "engine/DigrexList.h"
 #include "engine/HashList.h"
 #include "engine/HashTypes.h"
-#include "worker/DigestLanes.h"
-
-enum class TReadOutcome {
-  Done,            // the digests are in
-  Stopped,         // StopRequested said so; no digests
-  OpenFailed,      // the system refused to open it (missing, access denied, link loop...)
-  IsFolder,        // a folder, which has no content to hash
-  NotRegularFile,  // a FIFO, socket or device, refused by Open without reading
-  ReadFailed,      // the system failed a read
-  Shrank,          // it became shorter than its size when opened, while it was read
-  OutOfMemory,     // no memory for the block buffers
-  DigesterFailed,  // a digester failed: ErrorKind and ErrorText are its error's
-};
-
-struct TReadResult {
-  TReadOutcome Outcome = TReadOutcome::Done;
-  // The system's error number and its text (strerror) for OpenFailed, IsFolder,
-  // ReadFailed and OutOfMemory; for DigesterFailed the error's kind name
-  // ("EDigrexError") and message. Empty for the other outcomes.
-  int SystemError = 0;
-  QString ErrorKind;
-  QString ErrorText;
-  // Bytes read and handed to the digests.
-  uint64_t Bytes = 0;
-
-  bool Ok() const { return Outcome == TReadOutcome::Done; }
-  // A result of outcome, with the system's error and its text when error is not 0.
-  static TReadResult Failure(TReadOutcome outcome, int error = 0);
-};
+#include "reader/DigestLanes.h"
+#include "reader/ReadResult.h"
 
 class TSplitRead;
 
