@@ -131,7 +131,7 @@ void TSplitRead::Digest(TPiece& piece, uint8_t* buffer, bool caller) {
         if (caller) Report();
       }
       if (count < wanted) {
-        if (File_->Shrunk()) return Fail(piece, TReadOutcome::Changed, 0);
+        if (File_->EndedTooSoon()) return Fail(piece, TReadOutcome::Changed, 0);
         piece.Short = true;
         break;
       }

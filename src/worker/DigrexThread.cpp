@@ -142,7 +142,7 @@ void TDigrexThread::HashFileContents(THashFile& record, THashList& digests) {
       return;
     case TReadOutcome::ReadFailed:
     case TReadOutcome::Changed:
-      throw EReadError(QStringLiteral("Stream read error"));
+      throw EReadError(QStringLiteral("Unable to read file \"%1\": %2").arg(record.FileName, result.Reason()));
     case TReadOutcome::OutOfMemory:
       throw EOutOfMemory(QStringLiteral("Out of memory"));
     case TReadOutcome::DigesterFailed:

@@ -194,7 +194,9 @@ class TestHostileFs : public QObject {
     QVERIFY(records.at(first)->ErrorText.isEmpty());
     QCOMPARE(records.at(gone)->ErrorText, QStringLiteral("[EDigrexError] Failed to read file properties"));
     QCOMPARE(records.at(emptied)->Hashes.GetHash(htCRC32), QStringLiteral("00000000"));
-    QCOMPARE(records.at(cut)->ErrorText, QStringLiteral("[EReadError] Stream read error"));
+    QCOMPARE(records.at(cut)->ErrorText,
+             QStringLiteral("[EReadError] Unable to read file \"%1\": file changed while it was read")
+                 .arg(DecodePath(cut)));
     QVERIFY(records.at(cut)->Hashes.GetHash(htCRC32).isEmpty());
     QCOMPARE(w.Messages()->ErrorCount(), 2);
   }

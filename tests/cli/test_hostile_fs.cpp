@@ -191,6 +191,24 @@ TEST_F(HostileFsCli, FilesThatChangeWhileReadOrQueued) {
   EXPECT_EQ(gone.Reason(), QStringLiteral("No such file or directory"));
 }
 
+TEST_F(HostileFsCli, ContentThatEndsBeforeItsSizeFailsTheRun) {
+  // A file cut and written again while read: the content ends early, the size stays.
+  // The reads are made to end by the fault library preloaded into digrexsum.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's runtime must come first; no library can be preloaded";
+#endif
+  const QByteArray path = Path("rewritten.bin");
+  MakeFile(path, QByteArray(3 * int(TFileHasher::LaneBlockSize), 'r'));
+  ::setenv("LD_PRELOAD", READ_FAULT_LIBRARY, 1);
+  ::setenv("DIGREX_READ_FAULT", "end:300000:" + path, 1);
+  const TRun run = Sum({"-a", "md5", path});
+  ::unsetenv("LD_PRELOAD");
+  ::unsetenv("DIGREX_READ_FAULT");
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_EQ(run.Out, QByteArray());
+  EXPECT_TRUE(run.Err.endsWith(path + ": file changed while it was read\n")) << run.Err.constData();
+}
+
 TEST_F(HostileFsCli, NamesThatAreNotUtf8AreHashedWrittenAndVerified) {
   MakeFolder(Path("t"));
   const QByteArray name = Path("t/caf\xE9 \xFF.txt");

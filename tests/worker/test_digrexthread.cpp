@@ -14,6 +14,7 @@
 
 #include "engine/DigrexList.h"
 #include "reader/DigestTestData.h"
+#include "support/ReadFault.h"
 #include "worker/DigrexThread.h"
 
 namespace {
@@ -274,11 +275,25 @@ TEST_P(DigrexThreadTest, FileThatShrinksFailsWithReadError) {
   Queue.Push(Write("b", b));
   RunUntil(weIdle);
   EXPECT_EQ(Events(), (Lines{"begin", "busy", "started a", "info a", "progress 0", "progress 33",
-                             "error [EReadError] Stream read error",
+                             "error [EReadError] Unable to read file \"<dir>/a\": file changed while it was read",
                              "started b", "info b", "progress 0", "progress 99", "progress 100", "progress 100", "finished b",
                              "idle"}));
-  EXPECT_EQ(Recorder.Record("a")->ErrorText, QStringLiteral("[EReadError] Stream read error"));
+  EXPECT_EQ(Recorder.Record("a")->ErrorText,
+            QStringLiteral("[EReadError] Unable to read file \"%1\": file changed while it was read").arg(path));
   ExpectHashes(Recorder.Record("b"), b, AllHashTypes());
+}
+
+TEST_P(DigrexThreadTest, FileWhoseContentEndsBeforeItsSizeFailsWithReadError) {
+  // Cut and written again between two reads: the content ends, the size stays.
+  if (!ReadFaultWorks()) GTEST_SKIP() << "reads cannot be intercepted here (a sanitizer's runtime has them)";
+  const QString path = Write("a", Pattern(3 * Block));
+  ReadFaultArm(QFile::encodeName(path).constData(), rfEnd, Block + 100);
+  Queue.Push(path);
+  RunUntil(weIdle);
+  ReadFaultDisarm();
+  EXPECT_EQ(Recorder.Record("a")->ErrorText,
+            QStringLiteral("[EReadError] Unable to read file \"%1\": file changed while it was read").arg(path));
+  EXPECT_EQ(Recorder.Record("a")->Hashes.Types, 0u);
 }
 
 TEST_P(DigrexThreadTest, FileThatGrowsIsHashedToItsSizeWhenOpened) {

@@ -1,0 +1,127 @@
+#include "ReadFault.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+namespace {
+
+using TRead = ssize_t (*)(int, void*, size_t);
+using TPread = ssize_t (*)(int, void*, size_t, off_t);
+
+std::mutex Lock;
+std::condition_variable Released;
+std::string Path;  // under Lock
+std::atomic<int> Mode{rfOff};
+std::atomic<int64_t> Offset{0};
+std::atomic<int> Held{0};
+std::atomic<bool> Seen{false};
+
+TRead RealRead() {
+  static const auto real = reinterpret_cast<TRead>(dlsym(RTLD_NEXT, "read"));
+  return real;
+}
+
+TPread RealPread(const char* name) {
+  static const auto real = reinterpret_cast<TPread>(dlsym(RTLD_NEXT, "pread"));
+  static const auto real64 = reinterpret_cast<TPread>(dlsym(RTLD_NEXT, "pread64"));
+  return strcmp(name, "pread") == 0 ? real : real64;
+}
+
+bool ArmFromEnvironment() {
+  const char* spec = getenv("DIGREX_READ_FAULT");
+  const char* first = spec ? strchr(spec, ':') : nullptr;
+  const char* second = first ? strchr(first + 1, ':') : nullptr;
+  if (!second) return false;
+  const std::string mode(spec, first);
+  ReadFaultArm(second + 1, mode == "hang" ? rfHang : mode == "end" ? rfEnd : rfOff, atoll(first + 1));
+  return true;
+}
+
+// On the first read, not at load time: the globals above may not be made yet then.
+void ArmOnce() { static const bool armed = ArmFromEnvironment(); (void)armed; }
+
+bool IsTarget(int fd) {
+  char link[64];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char target[PATH_MAX];
+  const ssize_t n = readlink(link, target, sizeof target);
+  if (n <= 0) return false;
+  std::lock_guard guard(Lock);
+  return Path.size() == size_t(n) && memcmp(Path.data(), target, size_t(n)) == 0;
+}
+
+// How many of count bytes at offset may be read; -1 after a hang that was released.
+ssize_t Allowed(int fd, size_t count, int64_t offset) {
+  Seen = true;
+  const int mode = Mode.load();
+  if (mode == rfOff || !IsTarget(fd)) return ssize_t(count);
+  const int64_t limit = Offset.load();
+  if (mode == rfEnd) return offset >= limit ? 0 : ssize_t(std::min<int64_t>(int64_t(count), limit - offset));
+  if (offset + int64_t(count) <= limit) return ssize_t(count);
+  if (offset < limit) return ssize_t(limit - offset);
+  std::unique_lock lock(Lock);
+  ++Held;
+  Released.wait(lock, [] { return Mode.load() != rfHang; });
+  --Held;
+  return ssize_t(count);
+}
+
+}  // namespace
+
+extern "C" {
+
+void ReadFaultArm(const char* path, int mode, int64_t offset) {
+  {
+    std::lock_guard guard(Lock);
+    Path = path;
+    Offset = offset;
+    Mode = mode;
+  }
+  Released.notify_all();
+}
+
+void ReadFaultDisarm() { ReadFaultArm("", rfOff, 0); }
+
+int ReadFaultHeld() { return Held.load(); }
+
+int ReadFaultWorks() {
+  Seen = false;
+  char byte;
+  const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  (void)read(fd, &byte, 1);
+  close(fd);
+  return Seen.load() ? 1 : 0;
+}
+
+ssize_t read(int fd, void* buffer, size_t count) {
+  ArmOnce();
+  if (Mode.load() == rfOff) {
+    Seen = true;
+    return RealRead()(fd, buffer, count);
+  }
+  const ssize_t allowed = Allowed(fd, count, lseek(fd, 0, SEEK_CUR));
+  return allowed == 0 ? 0 : RealRead()(fd, buffer, size_t(allowed));
+}
+
+ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+  ArmOnce();
+  const ssize_t allowed = Allowed(fd, count, offset);
+  return allowed == 0 ? 0 : RealPread("pread")(fd, buffer, size_t(allowed), offset);
+}
+
+ssize_t pread64(int fd, void* buffer, size_t count, off_t offset) {
+  ArmOnce();
+  const ssize_t allowed = Allowed(fd, count, offset);
+  return allowed == 0 ? 0 : RealPread("pread64")(fd, buffer, size_t(allowed), offset);
+}
+}

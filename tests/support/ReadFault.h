@@ -1,0 +1,25 @@
+#pragma once
+// Faults of reads on one file, for the tests of files that end early and reads
+// that never return. The library digrex_read_fault replaces read and pread
+// (open files are told apart by their path): linked into a test, it is armed
+// with ReadFaultArm; preloaded into a program (LD_PRELOAD), by the environment:
+//   DIGREX_READ_FAULT=end:OFFSET:PATH   the file's content ends at OFFSET, while
+//                                        its size stays (as when a file is cut
+//                                        and written again between two reads)
+//   DIGREX_READ_FAULT=hang:OFFSET:PATH  reads at or past OFFSET never return
+// A sanitizer's runtime replaces read itself, so there the fault never fires:
+// ReadFaultWorks says whether it does.
+#include <cstdint>
+
+enum TReadFaultMode { rfOff, rfEnd, rfHang };
+
+extern "C" {
+// Arms the fault for the file at path (taken as it is, no links resolved).
+void ReadFaultArm(const char* path, int mode, int64_t offset);
+// Disarms it; reads held by a hang return as if nothing happened.
+void ReadFaultDisarm();
+// Reads held by a hang right now.
+int ReadFaultHeld();
+// Whether this process's reads go through the fault at all.
+int ReadFaultWorks();
+}
