@@ -27,6 +27,7 @@ TDigrexThread::TDigrexThread(unsigned laneThreads) : Reader(laneThreads, BufferS
   Reader.TakeBuffers = [this](uint32_t blockSize, uint64_t size) {
     return TakeBuffers(blockSize, static_cast<int64_t>(size));
   };
+  Reader.OnOpened = [this](uint64_t) { PostEvent(weProgress, 0); };
 }
 
 TDigrexThread::~TDigrexThread() {
@@ -121,8 +122,6 @@ void TDigrexThread::ProcessFile(const QString& name) {
 }
 
 void TDigrexThread::HashFileContents(THashFile& record, THashList& digests) {
-  if (!Reader.Open(record.FileName).Ok()) throw EFOpenError(OpenErrorText(record.FileName));
-  PostEvent(weProgress, 0);
   int64_t position = 0;
   Reader.OnBlock = [&](uint64_t done, uint64_t size) {
     BytesProcessed += static_cast<int64_t>(done) - position;
@@ -132,7 +131,7 @@ void TDigrexThread::HashFileContents(THashFile& record, THashList& digests) {
       PostEvent(weProgress, static_cast<int64_t>(static_cast<double>(done) / static_cast<double>(size) * 100.0));
     BlockDone(record, position);
   };
-  const TReadResult result = Reader.Read(SelectedTypes.load(), digests);
+  const TReadResult result = Reader.Hash(record.FileName, SelectedTypes.load(), digests);
   Reader.OnBlock = nullptr;
   switch (result.Outcome) {
     case TReadOutcome::Done:
@@ -181,8 +180,6 @@ void TDigrexThread::PostObject(TWorkerEventCode code, std::unique_ptr<TStringObj
   Post(std::make_unique<TWorkerEvent>(code, std::move(text->Text)));
 }
 
-bool TDigrexThread::TakeBuffers(uint32_t blockSize, int64_t fileSize) {
-  return Reader.Reserve(blockSize, static_cast<uint64_t>(fileSize));
-}
+bool TDigrexThread::TakeBuffers(uint32_t, int64_t) { return true; }
 
 void TDigrexThread::BlockDone(const THashFile&, int64_t) {}

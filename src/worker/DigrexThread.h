@@ -7,6 +7,9 @@
 // SelectedTypes, then calls Start. To end it, DetachWindow (no further events)
 // and destroy it: the destructor terminates the body and joins it, which takes
 // at most one block read or one 200 ms poll sleep (the sleep is cut short).
+// Files are read on a thread of the reader's (TReaderThread): a read that never
+// returns is given up on a skip or a termination, and the next file is read
+// on a new thread.
 // Records handed out with weFileStarted are shared (THashFilePtr), so a log
 // freed first never leaves the worker writing into a dead record.
 #include <QString>
@@ -22,7 +25,7 @@
 #include "util/Exception.h"
 #include "reader/DigestLanes.h"
 #include "worker/FileQueue.h"
-#include "reader/FileReader.h"
+#include "reader/ReaderThread.h"
 #include "worker/WorkerEvent.h"
 
 class QObject;
@@ -83,12 +86,12 @@ class TDigrexThread {
   void PostObject(TWorkerEventCode code, const THashFilePtr& record);
   void PostObject(TWorkerEventCode code, std::unique_ptr<TStringObject> text);
 
-  // Takes the block buffers of one file; false when memory is short.
+  // Whether the block buffers of one file may be taken; false when memory is short.
   virtual bool TakeBuffers(uint32_t blockSize, int64_t fileSize);
-  // Called on the worker thread after each block is handed over and reported.
+  // Called on the reading thread after each block is handed over and reported.
   virtual void BlockDone(const THashFile& record, int64_t position);
 
-  TFileReader Reader;
+  TReaderThread Reader;
 
  private:
   void Sleep(int milliseconds);

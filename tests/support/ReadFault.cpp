@@ -18,12 +18,14 @@ namespace {
 using TRead = ssize_t (*)(int, void*, size_t);
 using TPread = ssize_t (*)(int, void*, size_t, off_t);
 
-std::mutex Lock;
-std::condition_variable Released;
-std::string Path;  // under Lock
+// Never destroyed: a read still held when the process ends waits on them.
+std::mutex& Lock = *new std::mutex;
+std::condition_variable& Released = *new std::condition_variable;
+std::string& Path = *new std::string;  // under Lock
 std::atomic<int> Mode{rfOff};
 std::atomic<int64_t> Offset{0};
 std::atomic<int> Held{0};
+uint64_t Generation = 0;  // of the arming; under Lock
 std::atomic<bool> Seen{false};
 
 TRead RealRead() {
@@ -71,7 +73,9 @@ ssize_t Allowed(int fd, size_t count, int64_t offset) {
   if (offset < limit) return ssize_t(limit - offset);
   std::unique_lock lock(Lock);
   ++Held;
-  Released.wait(lock, [] { return Mode.load() != rfHang; });
+  // Released by the next arming or disarming, even one that hangs again.
+  const uint64_t generation = Generation;
+  Released.wait(lock, [generation] { return Generation != generation; });
   --Held;
   return ssize_t(count);
 }
@@ -85,6 +89,7 @@ void ReadFaultArm(const char* path, int mode, int64_t offset) {
     std::lock_guard guard(Lock);
     Path = path;
     Offset = offset;
+    ++Generation;
     Mode = mode;
   }
   Released.notify_all();

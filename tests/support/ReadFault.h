@@ -14,9 +14,10 @@
 enum TReadFaultMode { rfOff, rfEnd, rfHang };
 
 extern "C" {
-// Arms the fault for the file at path (taken as it is, no links resolved).
+// Arms the fault for the file at path (taken as it is, no links resolved). Reads held
+// by a hang return, as if nothing had happened, at the next arming or disarming.
 void ReadFaultArm(const char* path, int mode, int64_t offset);
-// Disarms it; reads held by a hang return as if nothing happened.
+// Disarms it.
 void ReadFaultDisarm();
 // Reads held by a hang right now.
 int ReadFaultHeld();

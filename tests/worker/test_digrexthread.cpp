@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "engine/DigrexList.h"
@@ -351,6 +352,41 @@ TEST_P(DigrexThreadTest, TerminateStopsTheFileInProgress) {
   EXPECT_EQ(Events(), (Lines{"begin", "busy", "started a", "info a", "progress 0", "progress 33"}));
   EXPECT_EQ(Recorder.Record("a")->Hashes.Types, 0u);
   EXPECT_EQ(Queue.Count(), 1);
+}
+
+// A read that never returns (a share gone away): a skip gives it up and the next file is
+// read, and so does a termination, as the window's close does.
+TEST_P(DigrexThreadTest, ReadsThatNeverReturnAreGivenUpOnSkipAndTermination) {
+  if (!ReadFaultWorks()) GTEST_SKIP() << "reads cannot be intercepted here (a sanitizer's runtime has them)";
+  const QString hung = Write("hung", Pattern(3 * Block));
+  const QByteArray b = Pattern(Block + 7, 2);
+  ReadFaultArm(QFile::encodeName(hung).constData(), rfHang, Block);
+  Queue.Push(hung);
+  Queue.Push(Write("b", b));
+  Worker->Start();
+  ASSERT_TRUE(WaitUntil([] { return ReadFaultHeld() == 1; }));
+  Worker->Skip();
+  ASSERT_TRUE(WaitUntil([&] { return Recorder.Has(weIdle); })) << testing::PrintToString(Events());
+  EXPECT_EQ(Events(), (Lines{"begin", "busy", "started hung", "info hung", "progress 0", "progress 33", "skipped hung",
+                             "started b", "info b", "progress 0", "progress 99", "progress 100", "progress 100",
+                             "finished b", "idle"}));
+  ExpectHashes(Recorder.Record("b"), b, AllHashTypes());
+  EXPECT_EQ(Recorder.Record("hung")->Hashes.Types, 0u);
+  EXPECT_EQ(ReadFaultHeld(), 1);
+
+  Queue.Push(hung);
+  ASSERT_TRUE(WaitUntil([] { return ReadFaultHeld() == 2; }));
+  std::promise<void> ended;
+  std::thread closing([&] {
+    Worker->DetachWindow();
+    Worker->Terminate();
+    Worker->WaitFor();
+    ended.set_value();
+  });
+  const bool prompt = ended.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  EXPECT_TRUE(prompt) << "the worker waited for a read that never returns";
+  ReadFaultDisarm();  // the reads given up end now, and their threads with them
+  closing.join();
 }
 
 // Shutdown as the main window does it: detach, terminate, destroy, all from
