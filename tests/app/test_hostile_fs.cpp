@@ -21,6 +21,7 @@
 #include <set>
 
 #include "AppTestSupport.h"
+#include "support/DeepFolders.h"
 #include "app/StatusBar.h"
 #include "util/PathCodec.h"
 #include "util/TextFormat.h"
@@ -162,8 +163,9 @@ class TestHostileFs : public QObject {
     const auto records = Records(f);
     QVERIFY(records.at(s.Path("t/a.txt"))->ErrorText.isEmpty());
     QVERIFY(records.at(s.Path("t/secret.txt"))->ErrorText.startsWith(QStringLiteral("[EFOpenError]")));
-    // A folder that cannot be listed adds what it can: nothing, and says nothing.
-    QCOMPARE(w.Messages()->ErrorCount(), 1);
+    // A folder that cannot be listed adds nothing, and says why.
+    QCOMPARE(w.Messages()->ErrorCount(), 2);
+    QVERIFY2(w.Messages()->AllText().contains(QStringLiteral("Permission denied")), qPrintable(w.Messages()->AllText()));
   }
 
   void filesRemovedOrCutWhileQueuedOrRead() {
@@ -275,6 +277,29 @@ class TestHostileFs : public QObject {
     QCOMPARE(f.FileLog().RecordAt(0)->Hashes.GetHash(htMD5), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
     f.FlushDisplay();
     QCOMPARE(EncodePath(w.Find<QLineEdit>(QStringLiteral("EditFile"))->text()), file);
+  }
+
+  void foldersTooDeepAreToldWithTheirReason() {
+    TScratch s;
+    MakeFolder(s.Path("t"));
+    MakeFile(s.Path("t/a.txt"), "abc");
+    // 25 levels of 200 bytes: the path passes the system's 4,096 bytes at the 20th.
+    const QByteArray deepest = MakeDeepFolders(s.Path("t"), 25);
+    QVERIFY(!deepest.isEmpty());
+    TTestWindow w;
+    TFormMain& f = *w.form;
+    f.SetTickedTypes(HashTypeBit(htMD5));
+    DropPaths(f, {s.Path("t")});
+    // Named directly, the path too long to look up is no missing file either.
+    f.AddPathList({DecodePath(deepest)});
+    const int reachable = 1 + (4096 - s.Path("t").size()) / 201;
+    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(w, reachable), 20000);
+    QTRY_COMPARE(w.Messages()->ErrorCount(), 2);
+    RemoveDeepFolders(s.Path("t"));
+    const QString text = w.Messages()->AllText();
+    QCOMPARE(text.count(QStringLiteral("Cannot read")), 2);
+    QCOMPARE(text.count(QStringLiteral("File name too long")), 2);
+    QVERIFY2(!text.contains(QStringLiteral("File not found")), qPrintable(text));
   }
 
   // The large cases run in a test of their own (ctest: test_hostile_fs_app_large).

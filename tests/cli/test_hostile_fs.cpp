@@ -27,6 +27,7 @@
 #include "engine/QStringPrinter.h"
 #include "util/PathCodec.h"
 #include "reader/ScratchFiles.h"
+#include "support/DeepFolders.h"
 
 extern char** environ;
 
@@ -268,6 +269,22 @@ TEST_F(HostileFsCli, PathsOfThousandsOfBytes) {
   EXPECT_EQ(walked.Out, expected);
   const TRun named = Sum({"--lower", "-a", "crc32", file});
   EXPECT_EQ(named.Out, expected);
+}
+
+TEST_F(HostileFsCli, FoldersTooDeepFailTheRunWithTheirReason) {
+  MakeFolder(Path("t"));
+  MakeFile(Path("t/a.txt"), "abc");
+  // 25 levels of 200 bytes: the path passes the system's 4,096 bytes at the 20th.
+  const QByteArray deepest = MakeDeepFolders(Path("t"), 25);
+  ASSERT_FALSE(deepest.isEmpty());
+  const TRun walked = Sum({"-a", "crc32", Path("t")});
+  const TRun named = Sum({"-a", "crc32", deepest});
+  RemoveDeepFolders(Path("t"));
+  EXPECT_EQ(walked.Code, 1);
+  EXPECT_EQ(walked.Out.count('\n'), 1 + (4096 - Path("t").size()) / 201);
+  EXPECT_EQ(walked.Err.count(": File name too long\n"), 1) << walked.Err.constData();
+  EXPECT_EQ(named.Code, 1);
+  EXPECT_TRUE(named.Err.endsWith(deepest + ": File name too long\n")) << named.Err.constData();
 }
 
 TEST_F(HostileFsCli, LargeFolderOf100000Files) {
