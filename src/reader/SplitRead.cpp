@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <numeric>
+#include <system_error>
 #include <thread>
 
 int64_t ReadFully(int handle, uint8_t* buffer, uint32_t count, int64_t offset) {
@@ -99,7 +100,14 @@ TReadResult TSplitRead::Read(const TFile& file, uint64_t pieceSize, TDigrexList&
         std::lock_guard lock(Mutex_);
         ++Running_;
       }
-      helpers.Threads.emplace_back([this, buffer = Buffers_[i + 1].get()] { Work(buffer, false); });
+      try {
+        helpers.Threads.emplace_back([this, buffer = Buffers_[i + 1].get()] { Work(buffer, false); });
+      } catch (const std::system_error&) {
+        // No more threads to be had: those started and this one take every piece.
+        std::lock_guard lock(Mutex_);
+        --Running_;
+        break;
+      }
     }
     Work(Buffers_[0].get(), true);
     WaitOthers();

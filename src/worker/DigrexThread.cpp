@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <cstring>
+#include <system_error>
 
 #include "i18n/ResourceStrings.h"
 
@@ -36,10 +38,18 @@ TDigrexThread::~TDigrexThread() {
 }
 
 void TDigrexThread::Start() {
-  Thread = std::thread([this] {
-    Execute();
+  try {
+    Thread = std::thread([this] {
+      Execute();
+      Finished_ = true;
+    });
+  } catch (const std::system_error& error) {
+    // No thread to be had (ulimit -u, little address space). The reader and its lanes
+    // make do with fewer, but the window's thread cannot read files in its stead.
+    ReportError(EThreadError(QStringLiteral("Unable to start the hashing thread: %1")
+                                 .arg(QString::fromLocal8Bit(std::strerror(error.code().value())))));
     Finished_ = true;
-  });
+  }
 }
 
 void TDigrexThread::Terminate() {
@@ -155,9 +165,13 @@ void TDigrexThread::HashFileContents(THashFile& record, THashList& digests) {
 }
 
 void TDigrexThread::ReportError(const Exception& error, THashFile& record) {
+  record.ErrorText = ReportError(error);
+}
+
+QString TDigrexThread::ReportError(const Exception& error) {
   const QString text = QStringLiteral("[") + error.KindName() + QStringLiteral("] ") + error.Message();
-  record.ErrorText = text;
   PostObject(weError, std::make_unique<TStringObject>(text));
+  return text;
 }
 
 void TDigrexThread::Post(std::unique_ptr<TWorkerEvent> event) {

@@ -33,6 +33,7 @@ class QObject;
 DIGREX_DECLARE_ERROR(EFOpenError, Exception);
 DIGREX_DECLARE_ERROR(EReadError, Exception);
 DIGREX_DECLARE_ERROR(EOutOfMemory, Exception);
+DIGREX_DECLARE_ERROR(EThreadError, Exception);
 
 class TDigrexThread {
  public:
@@ -44,7 +45,8 @@ class TDigrexThread {
   TDigrexThread(const TDigrexThread&) = delete;
   TDigrexThread& operator=(const TDigrexThread&) = delete;
 
-  // Runs the body on a new thread; once only.
+  // Runs the body on a new thread; once only. Where no thread can be started, an
+  // error event says so and the body counts as ended.
   void Start();
   // Asks the body to end after its current step; wakes it from its poll sleep.
   void Terminate();
@@ -82,6 +84,8 @@ class TDigrexThread {
   // The digests of the record's file; nothing when a skip or termination cut it short.
   void HashFileContents(THashFile& record, THashList& digests);
   void ReportError(const Exception& error, THashFile& record);
+  // Posts the error; returns its text.
+  QString ReportError(const Exception& error);
   void PostEvent(TWorkerEventCode code, int64_t number);
   void PostObject(TWorkerEventCode code, const THashFilePtr& record);
   void PostObject(TWorkerEventCode code, std::unique_ptr<TStringObject> text);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
@@ -23,11 +24,14 @@
 #include <vector>
 
 #include "cli/FileHasher.h"
+#include "cli/FileJobs.h"
+#include "cli/ProgressLine.h"
 #include "output/VerificationWriter.h"
 #include "engine/QStringPrinter.h"
 #include "util/PathCodec.h"
 #include "reader/ScratchFiles.h"
 #include "support/DeepFolders.h"
+#include "support/Faults.h"
 
 extern char** environ;
 
@@ -200,7 +204,7 @@ TEST_F(HostileFsCli, ContentThatEndsBeforeItsSizeFailsTheRun) {
 #endif
   const QByteArray path = Path("rewritten.bin");
   MakeFile(path, QByteArray(3 * int(TFileHasher::LaneBlockSize), 'r'));
-  ::setenv("LD_PRELOAD", READ_FAULT_LIBRARY, 1);
+  ::setenv("LD_PRELOAD", FAULTS_LIBRARY, 1);
   ::setenv("DIGREX_READ_FAULT", "end:300000:" + path, 1);
   const TRun run = Sum({"-a", "md5", path});
   ::unsetenv("LD_PRELOAD");
@@ -208,6 +212,39 @@ TEST_F(HostileFsCli, ContentThatEndsBeforeItsSizeFailsTheRun) {
   EXPECT_EQ(run.Code, 1);
   EXPECT_EQ(run.Out, QByteArray());
   EXPECT_TRUE(run.Err.endsWith(path + ": file changed while it was read\n")) << run.Err.constData();
+}
+
+TEST_F(HostileFsCli, NoThreadsLeftForJobsOrLanes) {
+  // As under a small `ulimit -u`: the jobs run on the calling thread, in order.
+  if (!ThreadFaultWorks()) GTEST_SKIP() << "thread starts cannot be intercepted here (a sanitizer's runtime has them)";
+  std::vector<QByteArray> names;
+  for (int i = 0; i < 5; ++i) {
+    names.push_back(Path(("f" + std::to_string(i)).c_str()));
+    MakeFile(names.back(), QByteArray(i * 100000, char('a' + i)));
+  }
+  for (const int allowed : {0, 1}) {
+    ThreadFaultAllow(allowed);
+    TProgressLine progress(stderr, false);
+    std::vector<QString> done;
+    {
+      TFileJobs jobs(4, progress);
+      for (const QByteArray& name : names) {
+        TFileJob job;
+        job.Paths << DecodePath(name);
+        job.Types = HashTypeBit(htSHA1);
+        jobs.Submit(std::move(job), [&](const TFileJob& finished) {
+          EXPECT_TRUE(finished.Result.Ok()) << finished.Result.Reason().toStdString();
+          done.push_back(finished.Digests.GetHash(htSHA1));
+        });
+      }
+      jobs.Finish();
+    }
+    ThreadFaultAllow(-1);
+    ASSERT_EQ(done.size(), names.size()) << allowed;
+    for (size_t i = 0; i < names.size(); ++i)
+      EXPECT_EQ(done[i], QString::fromLatin1(QCryptographicHash::hash(QByteArray(int(i) * 100000, char('a' + i)),
+                                                                       QCryptographicHash::Sha1).toHex()));
+  }
 }
 
 TEST_F(HostileFsCli, NamesThatAreNotUtf8AreHashedWrittenAndVerified) {

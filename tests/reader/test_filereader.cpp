@@ -18,7 +18,7 @@
 #include "reader/DigestTestData.h"
 #include "reader/FileReader.h"
 #include "reader/ScratchFiles.h"
-#include "support/ReadFault.h"
+#include "support/Faults.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "reader/DigestTestData.h"
 #include "reader/ReaderThread.h"
 #include "reader/ScratchFiles.h"
-#include "support/ReadFault.h"
+#include "support/Faults.h"
 
 namespace {
 
@@ -67,6 +67,29 @@ TEST(ReaderThread, AReadThatNeverReturnsIsGivenUpOnStop) {
   ReadFaultDisarm();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(blocks, before + 2);
+}
+
+TEST(ReaderThread, FewerThreadsThanAskedDownToTheCallingThreadAlone) {
+  if (!ThreadFaultWorks()) GTEST_SKIP() << "thread starts cannot be intercepted here (a sanitizer's runtime has them)";
+  TScratchFolder scratch;
+  const QByteArray small = Pattern(3 * int64_t(HashBlockSize) + 11), large = Pattern(4 << 20);
+  MakeFile(scratch.Path("small"), small);
+  MakeFile(scratch.Path("large"), large);
+  // Large CRC32 files are read in pieces on the lane threads too (TSplitRead).
+  const std::pair<const char*, THashTypes> files[] = {{"small", AllHashTypes()}, {"large", HashTypeBit(htCRC32)}};
+  for (const int allowed : {0, 1, 2, 3}) {
+    SCOPED_TRACE(testing::Message() << allowed << " threads may start");
+    ThreadFaultAllow(allowed);
+    TReaderThread reader(4);
+    for (const auto& [name, types] : files) {
+      THashList digests;
+      const TReadResult result = reader.Hash(DecodePath(scratch.Path(name)), types, digests);
+      ASSERT_TRUE(result.Ok()) << name << ": " << result.Reason().toStdString();
+      const THashList expected = Reference(std::string(name) == "small" ? small : large, types);
+      for (THashType type : HashTypesIn(types)) EXPECT_EQ(digests.GetHash(type), expected.GetHash(type)) << name;
+    }
+    ThreadFaultAllow(-1);
+  }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 #include "engine/DigrexList.h"
 #include "reader/DigestTestData.h"
-#include "support/ReadFault.h"
+#include "support/Faults.h"
 #include "worker/DigrexThread.h"
 
 namespace {
@@ -387,6 +387,37 @@ TEST_P(DigrexThreadTest, ReadsThatNeverReturnAreGivenUpOnSkipAndTermination) {
   EXPECT_TRUE(prompt) << "the worker waited for a read that never returns";
   ReadFaultDisarm();  // the reads given up end now, and their threads with them
   closing.join();
+}
+
+// No threads left: the reader and its lanes make do with the worker's own thread, and
+// where even that cannot start, an error says so.
+TEST_P(DigrexThreadTest, NoThreadsLeft) {
+  if (!ThreadFaultWorks()) GTEST_SKIP() << "thread starts cannot be intercepted here (a sanitizer's runtime has them)";
+  ThreadFaultAllow(0);
+  TTestThread none(GetParam());
+  none.FileQueue = &Queue;
+  none.SetWindow(&Recorder);
+  none.Start();
+  ThreadFaultAllow(-1);
+  EXPECT_TRUE(none.Finished());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Events(),
+            (Lines{"error [EThreadError] Unable to start the hashing thread: Resource temporarily unavailable"}));
+  Recorder.Events.clear();
+
+  ThreadFaultAllow(0);
+  Worker = std::make_unique<TTestThread>(GetParam());  // no lanes
+  Worker->FileQueue = &Queue;
+  Worker->SetWindow(&Recorder);
+  Worker->SelectedTypes = AllHashTypes();
+  ThreadFaultAllow(1);  // the body, and no reading thread
+  const QByteArray a = Pattern(3 * Block + 1);
+  Queue.Push(Write("a", a));
+  RunUntil(weIdle);
+  ThreadFaultAllow(-1);
+  ExpectHashes(Recorder.Record("a"), a, AllHashTypes());
+  EXPECT_EQ(Events(), (Lines{"begin", "busy", "started a", "info a", "progress 0", "progress 33", "progress 66",
+                             "progress 99", "progress 100", "progress 100", "finished a", "idle"}));
 }
 
 // Shutdown as the main window does it: detach, terminate, destroy, all from

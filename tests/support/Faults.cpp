@@ -1,6 +1,8 @@
-#include "ReadFault.h"
+#include "Faults.h"
 
 #include <dlfcn.h>
+#include <errno.h>
+#include <pthread.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
@@ -27,6 +29,7 @@ std::atomic<int64_t> Offset{0};
 std::atomic<int> Held{0};
 uint64_t Generation = 0;  // of the arming; under Lock
 std::atomic<bool> Seen{false};
+std::atomic<int> ThreadsAllowed{-1};
 
 TRead RealRead() {
   static const auto real = reinterpret_cast<TRead>(dlsym(RTLD_NEXT, "read"));
@@ -76,7 +79,6 @@ ssize_t Allowed(int fd, size_t count, int64_t offset) {
   // Released by the next arming or disarming, even one that hangs again.
   const uint64_t generation = Generation;
   Released.wait(lock, [generation] { return Generation != generation; });
-  --Held;
   return ssize_t(count);
 }
 
@@ -90,6 +92,7 @@ void ReadFaultArm(const char* path, int mode, int64_t offset) {
     Path = path;
     Offset = offset;
     ++Generation;
+    Held = 0;  // every read held is released by this
     Mode = mode;
   }
   Released.notify_all();
@@ -128,5 +131,26 @@ ssize_t pread64(int fd, void* buffer, size_t count, off_t offset) {
   ArmOnce();
   const ssize_t allowed = Allowed(fd, count, offset);
   return allowed == 0 ? 0 : RealPread("pread64")(fd, buffer, size_t(allowed), offset);
+}
+
+void ThreadFaultAllow(int count) { ThreadsAllowed = count; }
+
+int ThreadFaultWorks() {
+  ThreadFaultAllow(0);
+  pthread_t thread;
+  const int result = pthread_create(&thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr);
+  ThreadFaultAllow(-1);
+  if (result == 0) pthread_join(thread, nullptr);
+  return result == EAGAIN ? 1 : 0;
+}
+
+int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*body)(void*), void* argument) {
+  using TCreate = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+  static const auto real = reinterpret_cast<TCreate>(dlsym(RTLD_NEXT, "pthread_create"));
+  for (int allowed = ThreadsAllowed.load(); allowed >= 0;) {
+    if (allowed == 0) return EAGAIN;
+    if (ThreadsAllowed.compare_exchange_weak(allowed, allowed - 1)) break;
+  }
+  return real(thread, attributes, body, argument);
 }
 }

@@ -1,14 +1,14 @@
 #pragma once
 // Faults of reads on one file, for the tests of files that end early and reads
-// that never return. The library digrex_read_fault replaces read and pread
+// that never return. The library digrex_faults replaces read and pread
 // (open files are told apart by their path): linked into a test, it is armed
 // with ReadFaultArm; preloaded into a program (LD_PRELOAD), by the environment:
 //   DIGREX_READ_FAULT=end:OFFSET:PATH   the file's content ends at OFFSET, while
 //                                        its size stays (as when a file is cut
 //                                        and written again between two reads)
 //   DIGREX_READ_FAULT=hang:OFFSET:PATH  reads at or past OFFSET never return
-// A sanitizer's runtime replaces read itself, so there the fault never fires:
-// ReadFaultWorks says whether it does.
+// A sanitizer's runtime replaces these calls itself, so there the faults may
+// never fire: ReadFaultWorks and ThreadFaultWorks say whether they do.
 #include <cstdint>
 
 enum TReadFaultMode { rfOff, rfEnd, rfHang };
@@ -23,4 +23,9 @@ void ReadFaultDisarm();
 int ReadFaultHeld();
 // Whether this process's reads go through the fault at all.
 int ReadFaultWorks();
+// Lets count more threads start, after which starting one fails with EAGAIN, as
+// under a small `ulimit -u`; -1: no limit.
+void ThreadFaultAllow(int count);
+// Whether this process's thread starts go through the fault at all.
+int ThreadFaultWorks();
 }
