@@ -4,11 +4,13 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <fcntl.h>
+#include <signal.h>
 #include <ftw.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -300,6 +302,39 @@ class TestHostileFs : public QObject {
     QCOMPARE(text.count(QStringLiteral("Cannot read")), 2);
     QCOMPARE(text.count(QStringLiteral("File name too long")), 2);
     QVERIFY2(!text.contains(QStringLiteral("File not found")), qPrintable(text));
+  }
+
+  // The program itself, its read of a file stuck for good (a share gone away), told to
+  // end by SIGTERM: it ends within seconds, and writes its settings first.
+  void terminatedWhileAReadNeverReturns() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's runtime must come first; no library can be preloaded");
+#endif
+    TScratch s;
+    const QString program = DecodePath(s.Path("digrex"));
+    QVERIFY(QFile::copy(QStringLiteral(DIGREX_BINARY), program));  // Settings.ini goes beside it
+    const QByteArray stuck = s.Path("stuck.bin"), held = s.Path("held");
+    MakeFile(stuck, QByteArray(1 << 20, 's'));
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAULTS_LIBRARY));
+    environment.insert(QStringLiteral("DIGREX_READ_FAULT"), QStringLiteral("hang:300000:") + DecodePath(stuck));
+    environment.insert(QStringLiteral("DIGREX_READ_FAULT_HELD"), DecodePath(held));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    run.start(program, {DecodePath(stuck)});
+    QVERIFY(run.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(DecodePath(held)), 30000);
+    const QString settings = DecodePath(s.Path("Settings.ini"));
+    QFile::remove(settings);
+    ::kill(pid_t(run.processId()), SIGTERM);
+    const bool ended = run.waitForFinished(20000);
+    if (!ended) run.kill();
+    QVERIFY2(ended, "the program did not end within 20 s of SIGTERM");
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 0);
+    QVERIFY(QFile::exists(settings));
   }
 
   // The large cases run in a test of their own (ctest: test_hostile_fs_app_large).

@@ -76,6 +76,11 @@ ssize_t Allowed(int fd, size_t count, int64_t offset) {
   if (offset < limit) return ssize_t(limit - offset);
   std::unique_lock lock(Lock);
   ++Held;
+  // A program that has the library preloaded says so through a file.
+  if (const char* mark = getenv("DIGREX_READ_FAULT_HELD")) {
+    const int fd = open(mark, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0) close(fd);
+  }
   // Released by the next arming or disarming, even one that hangs again.
   const uint64_t generation = Generation;
   Released.wait(lock, [generation] { return Generation != generation; });

@@ -7,6 +7,7 @@
 //                                        its size stays (as when a file is cut
 //                                        and written again between two reads)
 //   DIGREX_READ_FAULT=hang:OFFSET:PATH  reads at or past OFFSET never return
+//   DIGREX_READ_FAULT_HELD=FILE         FILE is made once a read hangs
 // A sanitizer's runtime replaces these calls itself, so there the faults may
 // never fire: ReadFaultWorks and ThreadFaultWorks say whether they do.
 #include <cstdint>
