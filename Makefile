@@ -68,8 +68,8 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
 # The hashing thread and its lanes under ThreadSanitizer, without the windows: a quick check.
 test-tsan-worker: deps
 	cmake -S . -B $(BUILD)-tsan-worker -G Ninja -DDIGREX_SANITIZE=thread -DDIGREX_GUI=OFF -DDIGREX_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD)-tsan-worker -j $(JOBS) --target tests_worker
-	cd $(BUILD)-tsan-worker && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L worker
+	cmake --build $(BUILD)-tsan-worker -j $(JOBS) --target tests_reader tests_worker
+	cd $(BUILD)-tsan-worker && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L "^(reader|worker)$$"
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
@@ -79,7 +79,7 @@ test-asan: deps
 
 # The threaded subjects under ThreadSanitizer: the hashing thread, the windows that
 # drive it, and digrexsum, whose lanes hash on several threads. Only their tests are built.
-TSAN_SUBJECTS ?= worker app dialogs cli
+TSAN_SUBJECTS ?= reader worker app dialogs cli
 test-tsan: deps
 	cmake -S . -B $(BUILD)-tsan -G Ninja -DDIGREX_SANITIZE=thread -DDIGREX_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-tsan -j $(JOBS) --target $(addprefix tests_,$(TSAN_SUBJECTS))

@@ -42,7 +42,7 @@ void SmallFile(benchmark::State& state) {
   THashList digests;
   const auto types = THashTypes(state.range(0));
   for (auto _ : state)
-    if (hasher.Hash(path, types, digests) != 0) state.SkipWithError("cannot read the file");
+    if (!hasher.Hash(path, types, digests).Ok()) state.SkipWithError("cannot read the file");
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(SmallFile)->Arg(HashTypeBit(htCRC32))->Arg(HashTypeBit(htSHA256))->Unit(benchmark::kMicrosecond);
@@ -57,7 +57,7 @@ void LargeFile(benchmark::State& state) {
   THashList digests;
   const auto types = THashTypes(state.range(1));
   for (auto _ : state)
-    if (hasher.Hash(path, types, digests) != 0) state.SkipWithError("cannot read the file");
+    if (!hasher.Hash(path, types, digests).Ok()) state.SkipWithError("cannot read the file");
   state.SetBytesProcessed(state.iterations() * Size);
 }
 constexpr THashTypes RHashTypes = HashTypeBit(htCRC32) | HashTypeBit(htMD4) | HashTypeBit(htMD5) |
@@ -90,7 +90,7 @@ void ManyFiles(benchmark::State& state) {
       job.Paths << path;
       job.Types = types;
       jobs.Submit(std::move(job), [&state](const TFileJob& done) {
-        if (done.Error != 0) state.SkipWithError("cannot read a file");
+        if (!done.Result.Ok()) state.SkipWithError("cannot read a file");
       });
     }
     jobs.Finish();

@@ -3,6 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QSocketNotifier>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include "dialogs/FormLogViewer.h"
 #include "app/CommandLine.h"
@@ -90,6 +96,40 @@ std::unique_ptr<TApplicationForms> CreateForms(TSettings& settings, const QStrin
   return forms;
 }
 
+namespace {
+
+int SignalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = ::write(SignalPipe[1], &byte, 1);
+  errno = saved;
+}
+
+// SIGTERM and SIGINT close the main window as its close button does, so that the
+// run's settings are written; a second one ends the program at once.
+void CloseOnTerminationSignals(TFormMain* main) {
+  if (::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, main);
+  QObject::connect(notifier, &QSocketNotifier::activated, main, [main] {
+    char byte;
+    while (::read(SignalPipe[0], &byte, 1) > 0) {
+    }
+    ::signal(SIGTERM, SIG_DFL);
+    ::signal(SIGINT, SIG_DFL);
+    main->close();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, nullptr);
+  ::sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
+
 int RunDigrex(QApplication& app, const QStringList& commandLine) {
   const TCommandLine line = ParseCommandLine(WithoutLanguageOptions(commandLine));
   if (!line.Unknown.isEmpty()) return ReportUnknownOptions(line.Unknown);
@@ -98,6 +138,7 @@ int RunDigrex(QApplication& app, const QStringList& commandLine) {
   // Closing the main window ends the loop, whatever other window is still open.
   QApplication::setQuitOnLastWindowClosed(false);
   QObject::connect(forms->FormMain.get(), &TFormMain::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+  CloseOnTerminationSignals(forms->FormMain.get());
   forms->FormMain->show();
   forms->FormMain->VerifyChecksumFiles(line.ChecksumFiles);
   const int result = app.exec();

@@ -75,6 +75,7 @@ void TFormMain::FormCreate(std::unique_ptr<TDigrexThread> worker) {
   Walker_ = new TFolderWalker(this);
   connect(Walker_, &TFolderWalker::FilesFound, this, &TFormMain::QueueWalkedFiles);
   connect(Walker_, &TFolderWalker::NotFound, this, &TFormMain::ReportNotFound);
+  connect(Walker_, &TFolderWalker::Unreadable, this, &TFormMain::ReportUnreadable);
   Clock_.start();
   // The speed is sampled from now on, once a second.
   LastSpeedTime_ = NowDateTime();

@@ -178,6 +178,7 @@ class TFormMain : public QMainWindow {
   void ShowStartedFile(const THashFilePtr& record);
   void ShowFinishedFile(THashFile& record);
   void ReportNotFound(const QString& path);
+  void ReportUnreadable(const QString& path, const QString& reason);
   void QueueWalkedFiles(const QStringList& files);
   void ReadComparisonKeys();
   void CompareFinishedFile(THashFile& record);

@@ -2,6 +2,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
 
 #include "app/FilePanel.h"
 #include "app/FormMain.h"
@@ -27,7 +29,8 @@ void TFormMain::AddPath(const QString& path) {
     Walker_->Add(path);
     return;
   }
-  switch (ClassifyPath(path)) {
+  int error = 0;
+  switch (ClassifyPath(path, &error)) {
     case TPathKind::File:
       SharedFileQueue.Push(path);
       break;
@@ -35,7 +38,8 @@ void TFormMain::AddPath(const QString& path) {
       Walker_->Add(path);
       break;
     case TPathKind::Missing:
-      ReportNotFound(path);
+      if (error != 0 && error != ENOENT) ReportUnreadable(path, QString::fromLocal8Bit(std::strerror(error)));
+      else ReportNotFound(path);
       break;
   }
 }
@@ -43,6 +47,12 @@ void TFormMain::AddPath(const QString& path) {
 void TFormMain::ReportNotFound(const QString& path) {
   Messages_->AddMessage(mkWarning, RS(rs::fmain_sfilenotfound));
   Messages_->AddMessageDetail(path);
+}
+
+void TFormMain::ReportUnreadable(const QString& path, const QString& reason) {
+  Messages_->AddMessage(mkError, RS(rs::fmain_scannotread));
+  Messages_->AddMessageDetail(path);
+  Messages_->AddMessageDetail(reason);
 }
 
 void TFormMain::QueueWalkedFiles(const QStringList& files) {

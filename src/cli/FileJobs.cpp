@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -18,12 +19,11 @@ namespace {
 void RunJob(TFileHasher& hasher, TFileJob& job) {
   for (qsizetype i = 0; i < job.Paths.size(); ++i) {
     job.PathIndex = i;
-    job.Error = hasher.Hash(job.Paths[i], job.Types, job.Digests, job.RegularOnly);
-    job.ErrorText = hasher.ErrorText;
-    if (job.Error != ENOENT) break;
+    job.Result = hasher.Hash(job.Paths[i], job.Types, job.Digests, job.RegularOnly);
+    if (job.Result.SystemError != ENOENT) break;
   }
   job.OtherForms.clear();
-  if (job.Error == 0) job.OtherForms = OtherDigestForms(hasher.Digesters(), job.Types);
+  if (job.Result.Ok()) job.OtherForms = OtherDigestForms(hasher.Digesters(), job.Types);
 }
 
 // One queued step of the output: a job and what to do with its outcome, or an action alone.
@@ -55,26 +55,25 @@ class TFileJobs::TImpl {
   }
 
   void Submit(TFileJob job, TDone done) {
-    if (JobCount_ == 1) {
+    if (Workers_.empty() && Held_ && !Serial()) StartWorkers();
+    if (Serial()) {
+      Finish();  // what was queued before, in order
       RunHere(job);
       done(job);
       return;
     }
     TStep* step = Push(std::move(job), std::move(done), {});
     if (Workers_.empty()) {
-      if (!Held_) {
-        Held_ = step;
-        return;
-      }
-      for (unsigned i = 0; i < JobCount_; ++i) Workers_.emplace_back([this] { WorkerBody(); });
-      Enqueue(std::exchange(Held_, nullptr));
+      Held_ = step;
+      return;
     }
+    if (Held_) Enqueue(std::exchange(Held_, nullptr));
     Enqueue(step);
     EmitFinished();
   }
 
   void Then(std::function<void()> action) {
-    if (JobCount_ == 1) {
+    if (Serial()) {
       action();
       return;
     }
@@ -87,6 +86,20 @@ class TFileJobs::TImpl {
   }
 
  private:
+  // One job at a time on the calling thread: asked for, or no thread could be started.
+  bool Serial() const { return JobCount_ == 1 || NoWorkers_; }
+
+  void StartWorkers() {
+    for (unsigned i = 0; i < JobCount_; ++i) {
+      try {
+        Workers_.emplace_back([this] { WorkerBody(); });
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had (ulimit -u): as many jobs as there are workers
+      }
+    }
+    NoWorkers_ = Workers_.empty();
+  }
+
   // Bounds the steps queued ahead of the output, and with them the memory of a long run.
   static constexpr size_t MaxQueued = 1024;
 
@@ -170,6 +183,7 @@ class TFileJobs::TImpl {
   std::unique_ptr<TFileHasher> Hasher_;  // the calling thread's
   std::deque<std::unique_ptr<TStep>> Steps_;  // in output order; the calling thread's
   TStep* Held_ = nullptr;
+  bool NoWorkers_ = false;
 
   std::mutex Mutex_;
   std::condition_variable WorkReady_;

@@ -11,6 +11,7 @@
 #include "engine/HashList.h"
 #include "engine/HashTypes.h"
 #include "output/VerifyReport.h"
+#include "reader/ReadResult.h"
 
 class TProgressLine;
 
@@ -22,9 +23,8 @@ struct TFileJob {
   // Anything but a regular file fails at once (files found in a folder).
   bool RegularOnly = false;
 
-  // 0, or the system's error number or one of TFileHasher's results.
-  int Error = 0;
-  QString ErrorText;
+  // What came of reading it; Reason() words a failure.
+  TReadResult Result;
   qsizetype PathIndex = 0;  // the path read, or the last one tried
   THashList Digests;
   // The digests in the other forms some types have (ED2K), for the types that have one.

@@ -71,8 +71,8 @@ class THashRun {
 
   void Report(const TFileJob& job) {
     const QString& name = job.Paths.first();
-    if (job.Error != 0) {
-      Output_.Message(QStringLiteral("%1: %2").arg(name, job.ErrorText));
+    if (!job.Result.Ok()) {
+      Output_.Message(QStringLiteral("%1: %2").arg(name, job.Result.Reason()));
       Failed_ = true;
       return;
     }

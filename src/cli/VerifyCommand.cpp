@@ -127,11 +127,11 @@ class TVerifyRun {
   }
 
   void CheckEntry(const TChecksumEntry& entry, const TFileJob& job, TListCounts& counts) {
-    if (job.Error != 0) {
-      if (Options_.IgnoreMissing && job.Error == ENOENT) return;
+    if (!job.Result.Ok()) {
+      if (Options_.IgnoreMissing && job.Result.SystemError == ENOENT) return;
       ++Missing_;
       ++counts.Unreadable;
-      if (!Options_.Status) Output_.Message(QStringLiteral("%1: %2").arg(entry.Name, job.ErrorText));
+      if (!Options_.Status) Output_.Message(QStringLiteral("%1: %2").arg(entry.Name, job.Result.Reason()));
       Result(entry.Name, UnreadableVerdict(), false);
       return;
     }

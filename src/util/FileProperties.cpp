@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <linux/magic.h>
 
 #include <QFile>
 #include <algorithm>
@@ -148,4 +150,10 @@ bool FileSeemsCached(int handle, uint64_t size) {
   }
   ::munmap(map, size_t(size));
   return cached;
+}
+
+bool OnPseudoFileSystem(int handle) {
+  struct statfs info {};
+  if (::fstatfs(handle, &info) != 0) return false;
+  return info.f_type == PROC_SUPER_MAGIC || info.f_type == SYSFS_MAGIC;
 }

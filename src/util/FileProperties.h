@@ -45,3 +45,8 @@ bool OnRotationalDisk(int handle);
 // sample of pages spread over them all are (mincore). False wherever the system
 // cannot say.
 bool FileSeemsCached(int handle, uint64_t size);
+
+// Whether the open file lives on a file system whose files are made up as they
+// are read (procfs, sysfs: known by statfs), so that the size they claim tells
+// nothing of how much they hold.
+bool OnPseudoFileSystem(int handle);

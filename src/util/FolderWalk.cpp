@@ -14,11 +14,14 @@
 namespace {
 using TFolderId = std::pair<dev_t, ino_t>;
 
-bool FolderId(const QByteArray& path, TFolderId& id) {
+// 0, or the system's error number: the folder is gone (ENOENT), its path is longer
+// than the system takes (ENAMETOOLONG), it is no folder any more (ENOTDIR)...
+int FolderId(const QByteArray& path, TFolderId& id) {
   struct stat st{};
-  if (stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (stat(path.constData(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
   id = {st.st_dev, st.st_ino};
-  return true;
+  return 0;
 }
 
 bool IsFolderEntry(const QByteArray& path, unsigned char type) {
@@ -44,7 +47,14 @@ std::vector<QByteArray> ListFolder(const QByteArray& folder, const std::function
     return subfolders;
   }
   const QByteArray prefix = WithSeparator(folder);
-  while (const dirent* entry = readdir(dir)) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(dir);
+    if (!entry) {
+      // The rest of the listing is lost: the folder was removed, or its device failed.
+      if (errno != 0 && onUnreadable) onUnreadable(DecodePath(folder), errno);
+      break;
+    }
     if (stop && stop()) break;
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     QByteArray path = prefix + entry->d_name;
@@ -70,7 +80,12 @@ void WalkFolder(const QString& folder, const std::function<void(const QString& f
     const QByteArray current = std::move(pending.back());
     pending.pop_back();
     TFolderId id;
-    if (!FolderId(current, id) || !visited.insert(id).second) continue;
+    if (const int error = FolderId(current, id); error != 0) {
+      // The folder asked for was checked by the caller; a subfolder may have gone since it was listed.
+      if (onUnreadable) onUnreadable(DecodePath(current), error);
+      continue;
+    }
+    if (!visited.insert(id).second) continue;
     std::vector<QByteArray> subfolders = ListFolder(current, onFile, onUnreadable, stop);
     pending.insert(pending.end(), std::make_move_iterator(subfolders.rbegin()),
                    std::make_move_iterator(subfolders.rend()));

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <cstring>
+#include <system_error>
 
 #include "i18n/ResourceStrings.h"
 
@@ -27,6 +29,7 @@ TDigrexThread::TDigrexThread(unsigned laneThreads) : Reader(laneThreads, BufferS
   Reader.TakeBuffers = [this](uint32_t blockSize, uint64_t size) {
     return TakeBuffers(blockSize, static_cast<int64_t>(size));
   };
+  Reader.OnOpened = [this](uint64_t) { PostEvent(weProgress, 0); };
 }
 
 TDigrexThread::~TDigrexThread() {
@@ -35,10 +38,18 @@ TDigrexThread::~TDigrexThread() {
 }
 
 void TDigrexThread::Start() {
-  Thread = std::thread([this] {
-    Execute();
+  try {
+    Thread = std::thread([this] {
+      Execute();
+      Finished_ = true;
+    });
+  } catch (const std::system_error& error) {
+    // No thread to be had (ulimit -u, little address space). The reader and its lanes
+    // make do with fewer, but the window's thread cannot read files in its stead.
+    ReportError(EThreadError(QStringLiteral("Unable to start the hashing thread: %1")
+                                 .arg(QString::fromLocal8Bit(std::strerror(error.code().value())))));
     Finished_ = true;
-  });
+  }
 }
 
 void TDigrexThread::Terminate() {
@@ -121,8 +132,6 @@ void TDigrexThread::ProcessFile(const QString& name) {
 }
 
 void TDigrexThread::HashFileContents(THashFile& record, THashList& digests) {
-  if (!Reader.Open(record.FileName).Ok()) throw EFOpenError(OpenErrorText(record.FileName));
-  PostEvent(weProgress, 0);
   int64_t position = 0;
   Reader.OnBlock = [&](uint64_t done, uint64_t size) {
     BytesProcessed += static_cast<int64_t>(done) - position;
@@ -132,7 +141,7 @@ void TDigrexThread::HashFileContents(THashFile& record, THashList& digests) {
       PostEvent(weProgress, static_cast<int64_t>(static_cast<double>(done) / static_cast<double>(size) * 100.0));
     BlockDone(record, position);
   };
-  const TReadResult result = Reader.Read(SelectedTypes.load(), digests);
+  const TReadResult result = Reader.Hash(record.FileName, SelectedTypes.load(), digests);
   Reader.OnBlock = nullptr;
   switch (result.Outcome) {
     case TReadOutcome::Done:
@@ -141,8 +150,8 @@ void TDigrexThread::HashFileContents(THashFile& record, THashList& digests) {
     case TReadOutcome::Stopped:
       return;
     case TReadOutcome::ReadFailed:
-    case TReadOutcome::Shrank:
-      throw EReadError(QStringLiteral("Stream read error"));
+    case TReadOutcome::Changed:
+      throw EReadError(QStringLiteral("Unable to read file \"%1\": %2").arg(record.FileName, result.Reason()));
     case TReadOutcome::OutOfMemory:
       throw EOutOfMemory(QStringLiteral("Out of memory"));
     case TReadOutcome::DigesterFailed:
@@ -156,9 +165,13 @@ void TDigrexThread::HashFileContents(THashFile& record, THashList& digests) {
 }
 
 void TDigrexThread::ReportError(const Exception& error, THashFile& record) {
+  record.ErrorText = ReportError(error);
+}
+
+QString TDigrexThread::ReportError(const Exception& error) {
   const QString text = QStringLiteral("[") + error.KindName() + QStringLiteral("] ") + error.Message();
-  record.ErrorText = text;
   PostObject(weError, std::make_unique<TStringObject>(text));
+  return text;
 }
 
 void TDigrexThread::Post(std::unique_ptr<TWorkerEvent> event) {
@@ -181,8 +194,6 @@ void TDigrexThread::PostObject(TWorkerEventCode code, std::unique_ptr<TStringObj
   Post(std::make_unique<TWorkerEvent>(code, std::move(text->Text)));
 }
 
-bool TDigrexThread::TakeBuffers(uint32_t blockSize, int64_t fileSize) {
-  return Reader.Reserve(blockSize, static_cast<uint64_t>(fileSize));
-}
+bool TDigrexThread::TakeBuffers(uint32_t, int64_t) { return true; }
 
 void TDigrexThread::BlockDone(const THashFile&, int64_t) {}

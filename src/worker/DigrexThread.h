@@ -7,6 +7,9 @@
 // SelectedTypes, then calls Start. To end it, DetachWindow (no further events)
 // and destroy it: the destructor terminates the body and joins it, which takes
 // at most one block read or one 200 ms poll sleep (the sleep is cut short).
+// Files are read on a thread of the reader's (TReaderThread): a read that never
+// returns is given up on a skip or a termination, and the next file is read
+// on a new thread.
 // Records handed out with weFileStarted are shared (THashFilePtr), so a log
 // freed first never leaves the worker writing into a dead record.
 #include <QString>
@@ -20,9 +23,9 @@
 #include "engine/HashFile.h"
 #include "engine/HashList.h"
 #include "util/Exception.h"
-#include "worker/DigestLanes.h"
+#include "reader/DigestLanes.h"
 #include "worker/FileQueue.h"
-#include "worker/FileReader.h"
+#include "reader/ReaderThread.h"
 #include "worker/WorkerEvent.h"
 
 class QObject;
@@ -30,6 +33,7 @@ class QObject;
 DIGREX_DECLARE_ERROR(EFOpenError, Exception);
 DIGREX_DECLARE_ERROR(EReadError, Exception);
 DIGREX_DECLARE_ERROR(EOutOfMemory, Exception);
+DIGREX_DECLARE_ERROR(EThreadError, Exception);
 
 class TDigrexThread {
  public:
@@ -41,7 +45,8 @@ class TDigrexThread {
   TDigrexThread(const TDigrexThread&) = delete;
   TDigrexThread& operator=(const TDigrexThread&) = delete;
 
-  // Runs the body on a new thread; once only.
+  // Runs the body on a new thread; once only. Where no thread can be started, an
+  // error event says so and the body counts as ended.
   void Start();
   // Asks the body to end after its current step; wakes it from its poll sleep.
   void Terminate();
@@ -79,16 +84,18 @@ class TDigrexThread {
   // The digests of the record's file; nothing when a skip or termination cut it short.
   void HashFileContents(THashFile& record, THashList& digests);
   void ReportError(const Exception& error, THashFile& record);
+  // Posts the error; returns its text.
+  QString ReportError(const Exception& error);
   void PostEvent(TWorkerEventCode code, int64_t number);
   void PostObject(TWorkerEventCode code, const THashFilePtr& record);
   void PostObject(TWorkerEventCode code, std::unique_ptr<TStringObject> text);
 
-  // Takes the block buffers of one file; false when memory is short.
+  // Whether the block buffers of one file may be taken; false when memory is short.
   virtual bool TakeBuffers(uint32_t blockSize, int64_t fileSize);
-  // Called on the worker thread after each block is handed over and reported.
+  // Called on the reading thread after each block is handed over and reported.
   virtual void BlockDone(const THashFile& record, int64_t position);
 
-  TFileReader Reader;
+  TReaderThread Reader;
 
  private:
   void Sleep(int milliseconds);

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <cerrno>
+#include <cstring>
 
 #include "util/FolderWalk.h"
 #include "util/PathCodec.h"
@@ -24,10 +26,19 @@ class TFolderWalker::TBatchEvent final : public QEvent {
   const uint64_t Generation;
 };
 
-TPathKind ClassifyPath(const QString& path) {
+namespace {
+QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+}  // namespace
+
+TPathKind ClassifyPath(const QString& path, int* error) {
+  if (error) *error = 0;
   // The path's own bytes: a name that is not UTF-8 is still found (PathCodec.h).
   struct stat info {};
-  if (path.isEmpty() || ::stat(EncodePath(path).constData(), &info) != 0) return TPathKind::Missing;
+  if (path.isEmpty()) return TPathKind::Missing;
+  if (::stat(EncodePath(path).constData(), &info) != 0) {
+    if (error) *error = errno;
+    return TPathKind::Missing;
+  }
   if (S_ISREG(info.st_mode)) return TPathKind::File;
   if (S_ISDIR(info.st_mode)) return TPathKind::Folder;
   return TPathKind::Missing;
@@ -97,12 +108,14 @@ void TFolderWalker::RunJob(const TJob& job, TBatch& batch) {
     if (batch.Files.isEmpty()) batch.Since = std::chrono::steady_clock::now();
     batch.Files.append(file);
   };
-  switch (ClassifyPath(job.Path)) {
+  int error = 0;
+  switch (ClassifyPath(job.Path, &error)) {
     case TPathKind::File:
       append(job.Path);
       break;
     case TPathKind::Missing:
-      batch.Missing = job.Path;
+      if (error != 0 && error != ENOENT) batch.Unreadable.append({job.Path, SystemReason(error)});
+      else batch.Missing = job.Path;
       ++batch.Completed;
       HandOver(batch, job.Generation);  // the next path's files come after the message
       return;
@@ -113,7 +126,8 @@ void TFolderWalker::RunJob(const TJob& job, TBatch& batch) {
             append(file);
             if (batch.Files.size() >= BatchSize || (Due(batch) && !Busy())) HandOver(batch, job.Generation);
           },
-          {}, [&] { return Cancelled(job.Generation); });
+          [&](const QString& folder, int reason) { batch.Unreadable.append({folder, SystemReason(reason)}); },
+          [&] { return Cancelled(job.Generation); });
       break;
   }
   ++batch.Completed;
@@ -155,6 +169,8 @@ bool TFolderWalker::event(QEvent* event) {
 void TFolderWalker::Receive(const TBatch& batch, uint64_t generation) {
   // A slot may cancel, or add new paths, at any point: each step asks again.
   if (!Cancelled(generation) && !batch.Files.isEmpty()) emit FilesFound(batch.Files);
+  for (const auto& [path, reason] : batch.Unreadable)
+    if (!Cancelled(generation)) emit Unreadable(path, reason);
   if (!Cancelled(generation) && batch.Missing) emit NotFound(*batch.Missing);
   if (!Cancelled(generation) && batch.Completed > 0) {
     Outstanding_ -= batch.Completed;

@@ -9,7 +9,9 @@
 //   walker.Cancel();                             // nothing of those paths arrives any more
 //
 // Each path comes back in the order it was added: a file as itself, a folder as every
-// file below it (WalkFolder's order), anything else through NotFound. Batches are handed
+// file below it (WalkFolder's order), anything else through NotFound, or through
+// Unreadable with the system's reason when the system refused to look (a path longer
+// than it takes...); so does every folder of a walk that could not be read. Batches are handed
 // over one at a time: the next one is posted only after the last was received, so the
 // receiving thread's event loop turns between two batches however fast the walk is.
 #include <QObject>
@@ -22,13 +24,15 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <thread>
 
 // What a path names, as the main window queues it.
 enum class TPathKind { File, Folder, Missing };
 // A regular file (links followed), a folder, or anything else: missing, unreadable
-// metadata, a device or a pipe named on its own.
-TPathKind ClassifyPath(const QString& path);
+// metadata, a device or a pipe named on its own. error, when given, takes the system's
+// error number for a path it could not look up (0 otherwise).
+TPathKind ClassifyPath(const QString& path, int* error = nullptr);
 
 class TFolderWalker : public QObject {
   Q_OBJECT
@@ -55,6 +59,8 @@ class TFolderWalker : public QObject {
  signals:
   void FilesFound(const QStringList& files);
   void NotFound(const QString& path);
+  // reason: the system's words for its error ("File name too long").
+  void Unreadable(const QString& path, const QString& reason);
   // Every added path has been handed back.
   void Finished();
 
@@ -63,14 +69,16 @@ class TFolderWalker : public QObject {
     QString Path;
     uint64_t Generation;
   };
-  // What the walking thread has gathered for the receiver, in order: the files, then
-  // the missing path (if any), then the number of paths now complete.
+  // What the walking thread has gathered for the receiver, in order: the files, the
+  // folders that could not be read, then the missing path (if any), then the number of
+  // paths now complete.
   struct TBatch {
     QStringList Files;
+    QList<std::pair<QString, QString>> Unreadable;  // path, reason
     std::optional<QString> Missing;
     int Completed = 0;
     std::chrono::steady_clock::time_point Since;  // when the first file came
-    bool Empty() const { return Files.isEmpty() && !Missing && Completed == 0; }
+    bool Empty() const { return Files.isEmpty() && Unreadable.isEmpty() && !Missing && Completed == 0; }
   };
 
   class TBatchEvent;

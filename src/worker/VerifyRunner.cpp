@@ -13,7 +13,7 @@
 #include "output/VerifyReport.h"
 #include "util/PathCodec.h"
 #include "util/TextFormat.h"
-#include "worker/FileReader.h"
+#include "reader/FileReader.h"
 
 namespace {
 

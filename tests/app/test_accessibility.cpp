@@ -98,9 +98,7 @@ struct TProgramWindows {
 
 // Windows whose names and roles are being mended elsewhere; each is checked once that
 // work is in (take it off this list then).
-const QStringList PendingWindows = {QStringLiteral("FormText"),         QStringLiteral("FormLogViewer"),
-                                    QStringLiteral("FormCompare"),      QStringLiteral("FormCompareFiles"),
-                                    QStringLiteral("FormSaveLog")};
+
 
 }  // namespace
 
@@ -121,7 +119,6 @@ class TestAccessibility : public QObject {
     TProgramWindows program;
     QWidget* form = program.Window(window);
     QVERIFY2(form != nullptr, qPrintable(window));
-    if (PendingWindows.contains(window)) QSKIP("named by work not yet merged");
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QAccessibleInterface* root = QAccessible::queryAccessibleInterface(form);

@@ -4,11 +4,13 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <fcntl.h>
+#include <signal.h>
 #include <ftw.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -21,6 +23,7 @@
 #include <set>
 
 #include "AppTestSupport.h"
+#include "support/DeepFolders.h"
 #include "app/StatusBar.h"
 #include "util/PathCodec.h"
 #include "util/TextFormat.h"
@@ -162,8 +165,9 @@ class TestHostileFs : public QObject {
     const auto records = Records(f);
     QVERIFY(records.at(s.Path("t/a.txt"))->ErrorText.isEmpty());
     QVERIFY(records.at(s.Path("t/secret.txt"))->ErrorText.startsWith(QStringLiteral("[EFOpenError]")));
-    // A folder that cannot be listed adds what it can: nothing, and says nothing.
-    QCOMPARE(w.Messages()->ErrorCount(), 1);
+    // A folder that cannot be listed adds nothing, and says why.
+    QCOMPARE(w.Messages()->ErrorCount(), 2);
+    QVERIFY2(w.Messages()->AllText().contains(QStringLiteral("Permission denied")), qPrintable(w.Messages()->AllText()));
   }
 
   void filesRemovedOrCutWhileQueuedOrRead() {
@@ -194,7 +198,9 @@ class TestHostileFs : public QObject {
     QVERIFY(records.at(first)->ErrorText.isEmpty());
     QCOMPARE(records.at(gone)->ErrorText, QStringLiteral("[EDigrexError] Failed to read file properties"));
     QCOMPARE(records.at(emptied)->Hashes.GetHash(htCRC32), QStringLiteral("00000000"));
-    QCOMPARE(records.at(cut)->ErrorText, QStringLiteral("[EReadError] Stream read error"));
+    QCOMPARE(records.at(cut)->ErrorText,
+             QStringLiteral("[EReadError] Unable to read file \"%1\": file changed while it was read")
+                 .arg(DecodePath(cut)));
     QVERIFY(records.at(cut)->Hashes.GetHash(htCRC32).isEmpty());
     QCOMPARE(w.Messages()->ErrorCount(), 2);
   }
@@ -273,6 +279,62 @@ class TestHostileFs : public QObject {
     QCOMPARE(f.FileLog().RecordAt(0)->Hashes.GetHash(htMD5), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
     f.FlushDisplay();
     QCOMPARE(EncodePath(w.Find<QLineEdit>(QStringLiteral("EditFile"))->text()), file);
+  }
+
+  void foldersTooDeepAreToldWithTheirReason() {
+    TScratch s;
+    MakeFolder(s.Path("t"));
+    MakeFile(s.Path("t/a.txt"), "abc");
+    // 25 levels of 200 bytes: the path passes the system's 4,096 bytes at the 20th.
+    const QByteArray deepest = MakeDeepFolders(s.Path("t"), 25);
+    QVERIFY(!deepest.isEmpty());
+    TTestWindow w;
+    TFormMain& f = *w.form;
+    f.SetTickedTypes(HashTypeBit(htMD5));
+    DropPaths(f, {s.Path("t")});
+    // Named directly, the path too long to look up is no missing file either.
+    f.AddPathList({DecodePath(deepest)});
+    const int reachable = 1 + (4096 - s.Path("t").size()) / 201;
+    QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(w, reachable), 20000);
+    QTRY_COMPARE(w.Messages()->ErrorCount(), 2);
+    RemoveDeepFolders(s.Path("t"));
+    const QString text = w.Messages()->AllText();
+    QCOMPARE(text.count(QStringLiteral("Cannot read")), 2);
+    QCOMPARE(text.count(QStringLiteral("File name too long")), 2);
+    QVERIFY2(!text.contains(QStringLiteral("File not found")), qPrintable(text));
+  }
+
+  // The program itself, its read of a file stuck for good (a share gone away), told to
+  // end by SIGTERM: it ends within seconds, and writes its settings first.
+  void terminatedWhileAReadNeverReturns() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's runtime must come first; no library can be preloaded");
+#endif
+    TScratch s;
+    const QString program = DecodePath(s.Path("digrex"));
+    QVERIFY(QFile::copy(QStringLiteral(DIGREX_BINARY), program));  // Settings.ini goes beside it
+    const QByteArray stuck = s.Path("stuck.bin"), held = s.Path("held");
+    MakeFile(stuck, QByteArray(1 << 20, 's'));
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAULTS_LIBRARY));
+    environment.insert(QStringLiteral("DIGREX_READ_FAULT"), QStringLiteral("hang:300000:") + DecodePath(stuck));
+    environment.insert(QStringLiteral("DIGREX_READ_FAULT_HELD"), DecodePath(held));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    run.start(program, {DecodePath(stuck)});
+    QVERIFY(run.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(DecodePath(held)), 30000);
+    const QString settings = DecodePath(s.Path("Settings.ini"));
+    QFile::remove(settings);
+    ::kill(pid_t(run.processId()), SIGTERM);
+    const bool ended = run.waitForFinished(20000);
+    if (!ended) run.kill();
+    QVERIFY2(ended, "the program did not end within 20 s of SIGTERM");
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 0);
+    QVERIFY(QFile::exists(settings));
   }
 
   // The large cases run in a test of their own (ctest: test_hostile_fs_app_large).

@@ -79,20 +79,22 @@ TEST(FileHasher, LargeAndSmallFilesGiveWhatOneListGivesInMemory) {
     for (unsigned threads : {1u, 2u}) {
       TFileHasher hasher(threads);
       THashList digests;
-      ASSERT_EQ(hasher.Hash(path, AllHashTypes(), digests), 0);
+      ASSERT_TRUE(hasher.Hash(path, AllHashTypes(), digests).Ok());
       for (THashType t : EveryHashType())
         EXPECT_EQ(digests.GetHash(t), expected.GetHash(t)) << "size " << size << " type " << t << " threads " << threads;
       // The same object again with fewer types: only those come back.
-      ASSERT_EQ(hasher.Hash(path, HashTypeBit(htSHA1), digests), 0);
+      ASSERT_TRUE(hasher.Hash(path, HashTypeBit(htSHA1), digests).Ok());
       EXPECT_EQ(digests.Types, HashTypeBit(htSHA1));
       EXPECT_EQ(digests.GetHash(htSHA1), expected.GetHash(htSHA1));
     }
   }
   TFileHasher hasher(2);
   THashList digests;
-  EXPECT_EQ(hasher.Hash(dir.filePath(QStringLiteral("missing")), AllHashTypes(), digests), ENOENT);
-  EXPECT_FALSE(hasher.ErrorText.isEmpty());
-  EXPECT_EQ(hasher.Hash(dir.path(), AllHashTypes(), digests), EISDIR);
+  const TReadResult missing = hasher.Hash(dir.filePath(QStringLiteral("missing")), AllHashTypes(), digests);
+  EXPECT_EQ(missing.Outcome, TReadOutcome::OpenFailed);
+  EXPECT_EQ(missing.SystemError, ENOENT);
+  EXPECT_FALSE(missing.Reason().isEmpty());
+  EXPECT_EQ(hasher.Hash(dir.path(), AllHashTypes(), digests).SystemError, EISDIR);
 }
 
 TEST(ProgressLine, DrawsOnlyWhenEnabledAndClearsItself) {

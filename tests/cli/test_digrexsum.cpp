@@ -79,7 +79,7 @@ TEST_F(DigrexSumTest, ReadsWhatSaveLogWritesFromAnotherFolder) {
   std::vector<THashFilePtr> records;
   for (const char* name : {"data/a b.txt", "data/empty.bin"}) {
     auto record = std::make_shared<THashFile>(Dir.filePath(QString::fromLatin1(name)));
-    ASSERT_EQ(hasher.Hash(record->FileName, HashTypeBit(htCRC32) | HashTypeBit(htMD5), record->Hashes), 0);
+    ASSERT_TRUE(hasher.Hash(record->FileName, HashTypeBit(htCRC32) | HashTypeBit(htMD5), record->Hashes).Ok());
     records.push_back(record);
   }
   struct Case {

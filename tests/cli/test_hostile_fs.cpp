@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
@@ -23,10 +24,14 @@
 #include <vector>
 
 #include "cli/FileHasher.h"
+#include "cli/FileJobs.h"
+#include "cli/ProgressLine.h"
 #include "output/VerificationWriter.h"
 #include "engine/QStringPrinter.h"
 #include "util/PathCodec.h"
-#include "worker/ScratchFiles.h"
+#include "reader/ScratchFiles.h"
+#include "support/DeepFolders.h"
+#include "support/Faults.h"
 
 extern char** environ;
 
@@ -178,15 +183,68 @@ TEST_F(HostileFsCli, FilesThatChangeWhileReadOrQueued) {
       ASSERT_EQ(::truncate(path.constData(), 1000), 0);
     }
   };
-  EXPECT_EQ(hasher.Hash(DecodePath(path), types, digests), TFileHasher::FileShrank);
-  EXPECT_EQ(hasher.ErrorText, QStringLiteral("file became shorter while it was read"));
+  const TReadResult cut = hasher.Hash(DecodePath(path), types, digests);
+  EXPECT_EQ(cut.Outcome, TReadOutcome::Changed);
+  EXPECT_EQ(cut.Reason(), QStringLiteral("file changed while it was read"));
   EXPECT_TRUE(digests.GetHash(htCRC32).isEmpty());
 
   // Removed before its turn, as when a folder's file goes between listing and reading.
   hasher.OnProgress = nullptr;
   ASSERT_EQ(::unlink(path.constData()), 0);
-  EXPECT_EQ(hasher.Hash(DecodePath(path), types, digests), ENOENT);
-  EXPECT_EQ(hasher.ErrorText, QStringLiteral("No such file or directory"));
+  const TReadResult gone = hasher.Hash(DecodePath(path), types, digests);
+  EXPECT_EQ(gone.SystemError, ENOENT);
+  EXPECT_EQ(gone.Reason(), QStringLiteral("No such file or directory"));
+}
+
+TEST_F(HostileFsCli, ContentThatEndsBeforeItsSizeFailsTheRun) {
+  // A file cut and written again while read: the content ends early, the size stays.
+  // The reads are made to end by the fault library preloaded into digrexsum.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's runtime must come first; no library can be preloaded";
+#endif
+  const QByteArray path = Path("rewritten.bin");
+  MakeFile(path, QByteArray(3 * int(TFileHasher::LaneBlockSize), 'r'));
+  ::setenv("LD_PRELOAD", FAULTS_LIBRARY, 1);
+  ::setenv("DIGREX_READ_FAULT", "end:300000:" + path, 1);
+  const TRun run = Sum({"-a", "md5", path});
+  ::unsetenv("LD_PRELOAD");
+  ::unsetenv("DIGREX_READ_FAULT");
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_EQ(run.Out, QByteArray());
+  EXPECT_TRUE(run.Err.endsWith(path + ": file changed while it was read\n")) << run.Err.constData();
+}
+
+TEST_F(HostileFsCli, NoThreadsLeftForJobsOrLanes) {
+  // As under a small `ulimit -u`: the jobs run on the calling thread, in order.
+  if (!ThreadFaultWorks()) GTEST_SKIP() << "thread starts cannot be intercepted here (a sanitizer's runtime has them)";
+  std::vector<QByteArray> names;
+  for (int i = 0; i < 5; ++i) {
+    names.push_back(Path(("f" + std::to_string(i)).c_str()));
+    MakeFile(names.back(), QByteArray(i * 100000, char('a' + i)));
+  }
+  for (const int allowed : {0, 1}) {
+    ThreadFaultAllow(allowed);
+    TProgressLine progress(stderr, false);
+    std::vector<QString> done;
+    {
+      TFileJobs jobs(4, progress);
+      for (const QByteArray& name : names) {
+        TFileJob job;
+        job.Paths << DecodePath(name);
+        job.Types = HashTypeBit(htSHA1);
+        jobs.Submit(std::move(job), [&](const TFileJob& finished) {
+          EXPECT_TRUE(finished.Result.Ok()) << finished.Result.Reason().toStdString();
+          done.push_back(finished.Digests.GetHash(htSHA1));
+        });
+      }
+      jobs.Finish();
+    }
+    ThreadFaultAllow(-1);
+    ASSERT_EQ(done.size(), names.size()) << allowed;
+    for (size_t i = 0; i < names.size(); ++i)
+      EXPECT_EQ(done[i], QString::fromLatin1(QCryptographicHash::hash(QByteArray(int(i) * 100000, char('a' + i)),
+                                                                       QCryptographicHash::Sha1).toHex()));
+  }
 }
 
 TEST_F(HostileFsCli, NamesThatAreNotUtf8AreHashedWrittenAndVerified) {
@@ -210,7 +268,7 @@ TEST_F(HostileFsCli, NamesThatAreNotUtf8AreHashedWrittenAndVerified) {
 
   auto record = std::make_shared<THashFile>(DecodePath(name));
   TFileHasher hasher;
-  ASSERT_EQ(hasher.Hash(record->FileName, HashTypeBit(htMD5), record->Hashes), 0);
+  ASSERT_TRUE(hasher.Hash(record->FileName, HashTypeBit(htMD5), record->Hashes).Ok());
   TVerificationWriter writer;
   writer.Format = vfSUM;
   writer.HashType = htMD5;
@@ -248,6 +306,22 @@ TEST_F(HostileFsCli, PathsOfThousandsOfBytes) {
   EXPECT_EQ(walked.Out, expected);
   const TRun named = Sum({"--lower", "-a", "crc32", file});
   EXPECT_EQ(named.Out, expected);
+}
+
+TEST_F(HostileFsCli, FoldersTooDeepFailTheRunWithTheirReason) {
+  MakeFolder(Path("t"));
+  MakeFile(Path("t/a.txt"), "abc");
+  // 25 levels of 200 bytes: the path passes the system's 4,096 bytes at the 20th.
+  const QByteArray deepest = MakeDeepFolders(Path("t"), 25);
+  ASSERT_FALSE(deepest.isEmpty());
+  const TRun walked = Sum({"-a", "crc32", Path("t")});
+  const TRun named = Sum({"-a", "crc32", deepest});
+  RemoveDeepFolders(Path("t"));
+  EXPECT_EQ(walked.Code, 1);
+  EXPECT_EQ(walked.Out.count('\n'), 1 + (4096 - Path("t").size()) / 201);
+  EXPECT_EQ(walked.Err.count(": File name too long\n"), 1) << walked.Err.constData();
+  EXPECT_EQ(named.Code, 1);
+  EXPECT_TRUE(named.Err.endsWith(deepest + ": File name too long\n")) << named.Err.constData();
 }
 
 TEST_F(HostileFsCli, LargeFolderOf100000Files) {

@@ -135,6 +135,25 @@ TEST(RotationalDiskTest, FalseWithoutABlockDevice) {
   }
 }
 
+// Only procfs and sysfs make their files up as they are read.
+TEST(PseudoFileSystemTest, ProcAndSysOnly) {
+  const struct {
+    const char* Path;
+    bool Pseudo;
+  } cases[] = {{"/proc/self/status", true}, {"/sys/kernel/mm/transparent_hugepage/enabled", true},
+               {"/dev/shm", false}, {"/etc/hostname", false}};
+  int tried = 0;
+  for (const auto& c : cases) {
+    const int handle = ::open(c.Path, O_RDONLY | O_CLOEXEC);
+    if (handle < 0) continue;
+    ++tried;
+    EXPECT_EQ(OnPseudoFileSystem(handle), c.Pseudo) << c.Path;
+    ::close(handle);
+  }
+  EXPECT_GE(tried, 2);
+  EXPECT_FALSE(OnPseudoFileSystem(-1));
+}
+
 // A file just written is in the page cache; once the system drops its pages it is not
 // (a file system in memory keeps them whatever is asked).
 TEST(FileCachedTest, FollowsThePageCache) {

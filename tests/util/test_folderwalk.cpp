@@ -9,10 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <iterator>
 #include <set>
+#include <utility>
+#include <vector>
 
+#include "support/DeepFolders.h"
 #include "util/FolderWalk.h"
 #include "util/PathCodec.h"
 
@@ -114,6 +118,34 @@ TEST_F(FolderWalkTest, UnreadableFolderIsSkippedAndTold) {
   chmod(QFile::encodeName(locked).constData(), 0700);
   EXPECT_EQ(std::set<QString>(quiet.begin(), quiet.end()), (std::set<QString>{"root/a.txt", "root/open/c.txt"}));
   EXPECT_EQ(unreadable, QStringList{locked});
+}
+
+TEST_F(FolderWalkTest, FoldersRemovedDuringTheWalkOrTooDeepAreTold) {
+  Files({"root/a.txt", "root/gone/b.txt"});
+  const QByteArray root = QFile::encodeName(Path(QStringLiteral("root")));
+  // 25 levels of 200 bytes: the path passes the system's 4,096 bytes at the 20th.
+  const QByteArray deepest = MakeDeepFolders(root, 25);
+  ASSERT_FALSE(deepest.isEmpty());
+  QStringList found;
+  std::vector<std::pair<QString, int>> unreadable;
+  WalkFolder(
+      Path(QStringLiteral("root")),
+      [&](const QString& file) {
+        found << file;
+        // The subfolder goes after its parent was listed, before its turn.
+        if (file.endsWith(QLatin1String("/a.txt"))) QDir(Path(QStringLiteral("root/gone"))).removeRecursively();
+      },
+      [&](const QString& folder, int error) { unreadable.emplace_back(folder, error); });
+  RemoveDeepFolders(root);
+  // In listing order, which the file system decides.
+  std::sort(unreadable.begin(), unreadable.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
+  ASSERT_EQ(unreadable.size(), 2u);
+  EXPECT_EQ(unreadable[0], std::make_pair(Path(QStringLiteral("root/gone")), int(ENOENT)));
+  EXPECT_EQ(unreadable[1].second, ENAMETOOLONG);
+  EXPECT_GT(unreadable[1].first.size(), 4096);
+  EXPECT_TRUE(deepest.startsWith(QFile::encodeName(unreadable[1].first)));
+  // Every f.txt whose path the system takes, and a.txt.
+  EXPECT_EQ(found.size(), 1 + (4096 - root.size()) / 201);
 }
 
 TEST_F(FolderWalkTest, StopEndsTheWalkBeforeTheNextEntry) {

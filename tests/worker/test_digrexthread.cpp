@@ -10,10 +10,12 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "engine/DigrexList.h"
-#include "worker/DigestTestData.h"
+#include "reader/DigestTestData.h"
+#include "support/Faults.h"
 #include "worker/DigrexThread.h"
 
 namespace {
@@ -274,11 +276,25 @@ TEST_P(DigrexThreadTest, FileThatShrinksFailsWithReadError) {
   Queue.Push(Write("b", b));
   RunUntil(weIdle);
   EXPECT_EQ(Events(), (Lines{"begin", "busy", "started a", "info a", "progress 0", "progress 33",
-                             "error [EReadError] Stream read error",
+                             "error [EReadError] Unable to read file \"<dir>/a\": file changed while it was read",
                              "started b", "info b", "progress 0", "progress 99", "progress 100", "progress 100", "finished b",
                              "idle"}));
-  EXPECT_EQ(Recorder.Record("a")->ErrorText, QStringLiteral("[EReadError] Stream read error"));
+  EXPECT_EQ(Recorder.Record("a")->ErrorText,
+            QStringLiteral("[EReadError] Unable to read file \"%1\": file changed while it was read").arg(path));
   ExpectHashes(Recorder.Record("b"), b, AllHashTypes());
+}
+
+TEST_P(DigrexThreadTest, FileWhoseContentEndsBeforeItsSizeFailsWithReadError) {
+  // Cut and written again between two reads: the content ends, the size stays.
+  if (!ReadFaultWorks()) GTEST_SKIP() << "reads cannot be intercepted here (a sanitizer's runtime has them)";
+  const QString path = Write("a", Pattern(3 * Block));
+  ReadFaultArm(QFile::encodeName(path).constData(), rfEnd, Block + 100);
+  Queue.Push(path);
+  RunUntil(weIdle);
+  ReadFaultDisarm();
+  EXPECT_EQ(Recorder.Record("a")->ErrorText,
+            QStringLiteral("[EReadError] Unable to read file \"%1\": file changed while it was read").arg(path));
+  EXPECT_EQ(Recorder.Record("a")->Hashes.Types, 0u);
 }
 
 TEST_P(DigrexThreadTest, FileThatGrowsIsHashedToItsSizeWhenOpened) {
@@ -336,6 +352,72 @@ TEST_P(DigrexThreadTest, TerminateStopsTheFileInProgress) {
   EXPECT_EQ(Events(), (Lines{"begin", "busy", "started a", "info a", "progress 0", "progress 33"}));
   EXPECT_EQ(Recorder.Record("a")->Hashes.Types, 0u);
   EXPECT_EQ(Queue.Count(), 1);
+}
+
+// A read that never returns (a share gone away): a skip gives it up and the next file is
+// read, and so does a termination, as the window's close does.
+TEST_P(DigrexThreadTest, ReadsThatNeverReturnAreGivenUpOnSkipAndTermination) {
+  if (!ReadFaultWorks()) GTEST_SKIP() << "reads cannot be intercepted here (a sanitizer's runtime has them)";
+  const QString hung = Write("hung", Pattern(3 * Block));
+  const QByteArray b = Pattern(Block + 7, 2);
+  ReadFaultArm(QFile::encodeName(hung).constData(), rfHang, Block);
+  Queue.Push(hung);
+  Queue.Push(Write("b", b));
+  Worker->Start();
+  ASSERT_TRUE(WaitUntil([] { return ReadFaultHeld() == 1; }));
+  Worker->Skip();
+  ASSERT_TRUE(WaitUntil([&] { return Recorder.Has(weIdle); })) << testing::PrintToString(Events());
+  EXPECT_EQ(Events(), (Lines{"begin", "busy", "started hung", "info hung", "progress 0", "progress 33", "skipped hung",
+                             "started b", "info b", "progress 0", "progress 99", "progress 100", "progress 100",
+                             "finished b", "idle"}));
+  ExpectHashes(Recorder.Record("b"), b, AllHashTypes());
+  EXPECT_EQ(Recorder.Record("hung")->Hashes.Types, 0u);
+  EXPECT_EQ(ReadFaultHeld(), 1);
+
+  Queue.Push(hung);
+  ASSERT_TRUE(WaitUntil([] { return ReadFaultHeld() == 2; }));
+  std::promise<void> ended;
+  std::thread closing([&] {
+    Worker->DetachWindow();
+    Worker->Terminate();
+    Worker->WaitFor();
+    ended.set_value();
+  });
+  const bool prompt = ended.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  EXPECT_TRUE(prompt) << "the worker waited for a read that never returns";
+  ReadFaultDisarm();  // the reads given up end now, and their threads with them
+  closing.join();
+}
+
+// No threads left: the reader and its lanes make do with the worker's own thread, and
+// where even that cannot start, an error says so.
+TEST_P(DigrexThreadTest, NoThreadsLeft) {
+  if (!ThreadFaultWorks()) GTEST_SKIP() << "thread starts cannot be intercepted here (a sanitizer's runtime has them)";
+  ThreadFaultAllow(0);
+  TTestThread none(GetParam());
+  none.FileQueue = &Queue;
+  none.SetWindow(&Recorder);
+  none.Start();
+  ThreadFaultAllow(-1);
+  EXPECT_TRUE(none.Finished());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Events(),
+            (Lines{"error [EThreadError] Unable to start the hashing thread: Resource temporarily unavailable"}));
+  Recorder.Events.clear();
+
+  ThreadFaultAllow(0);
+  Worker = std::make_unique<TTestThread>(GetParam());  // no lanes
+  Worker->FileQueue = &Queue;
+  Worker->SetWindow(&Recorder);
+  Worker->SelectedTypes = AllHashTypes();
+  ThreadFaultAllow(1);  // the body, and no reading thread
+  const QByteArray a = Pattern(3 * Block + 1);
+  Queue.Push(Write("a", a));
+  RunUntil(weIdle);
+  ThreadFaultAllow(-1);
+  ExpectHashes(Recorder.Record("a"), a, AllHashTypes());
+  EXPECT_EQ(Events(), (Lines{"begin", "busy", "started a", "info a", "progress 0", "progress 33", "progress 66",
+                             "progress 99", "progress 100", "progress 100", "finished a", "idle"}));
 }
 
 // Shutdown as the main window does it: detach, terminate, destroy, all from

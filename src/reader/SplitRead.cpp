@@ -1,4 +1,4 @@
-#include "worker/SplitRead.h"
+#include "reader/SplitRead.h"
 
 #include <unistd.h>
 
@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <numeric>
+#include <system_error>
 #include <thread>
 
 int64_t ReadFully(int handle, uint8_t* buffer, uint32_t count, int64_t offset) {
@@ -99,7 +100,14 @@ TReadResult TSplitRead::Read(const TFile& file, uint64_t pieceSize, TDigrexList&
         std::lock_guard lock(Mutex_);
         ++Running_;
       }
-      helpers.Threads.emplace_back([this, buffer = Buffers_[i + 1].get()] { Work(buffer, false); });
+      try {
+        helpers.Threads.emplace_back([this, buffer = Buffers_[i + 1].get()] { Work(buffer, false); });
+      } catch (const std::system_error&) {
+        // No more threads to be had: those started and this one take every piece.
+        std::lock_guard lock(Mutex_);
+        --Running_;
+        break;
+      }
     }
     Work(Buffers_[0].get(), true);
     WaitOthers();
@@ -131,7 +139,7 @@ void TSplitRead::Digest(TPiece& piece, uint8_t* buffer, bool caller) {
         if (caller) Report();
       }
       if (count < wanted) {
-        if (File_->Shrunk()) return Fail(piece, TReadOutcome::Shrank, 0);
+        if (File_->EndedTooSoon()) return Fail(piece, TReadOutcome::Changed, 0);
         piece.Short = true;
         break;
       }

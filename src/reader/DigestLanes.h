@@ -22,7 +22,7 @@
 #include "engine/DigrexList.h"
 #include "engine/HashList.h"
 #include "engine/HashTypes.h"
-#include "worker/AdaptiveMutex.h"
+#include "reader/AdaptiveMutex.h"
 
 // Files are read and digested in blocks of this size (256 KiB).
 inline constexpr uint32_t HashBlockSize = 262144;
@@ -60,7 +60,8 @@ class TDigestLanes {
   // The types of each lane for a digest of the given types over at most laneCount lanes.
   static std::vector<THashTypes> PlanLanes(THashTypes types, unsigned laneCount);
 
-  // threadCount 0 or 1: sequential on the calling thread. blockSize: the blocks
+  // threadCount 0 or 1: sequential on the calling thread; fewer lanes where the
+  // system will not start as many threads. blockSize: the blocks
   // the caller reads, which the ring's depth and the choice of Init are worked out for.
   explicit TDigestLanes(TDigrexList& list, unsigned threadCount = DefaultThreadCount(),
                         uint32_t blockSize = HashBlockSize);

@@ -1,9 +1,10 @@
-#include "worker/DigestLanes.h"
+#include "reader/DigestLanes.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
+#include <system_error>
 
 unsigned TDigestLanes::DefaultThreadCount() { return std::max(1u, std::thread::hardware_concurrency()); }
 
@@ -44,10 +45,17 @@ std::vector<THashTypes> TDigestLanes::PlanLanes(THashTypes types, unsigned laneC
 TDigestLanes::TDigestLanes(TDigrexList& list, unsigned threadCount, uint32_t blockSize)
     : List_(list), FullBlock_(blockSize) {
   if (threadCount < 2) return;
-  for (unsigned i = 0; i < threadCount; ++i) Lanes_.push_back(std::make_unique<TLane>());
-  for (size_t i = 0; i < Lanes_.size(); ++i) {
-    TLane& lane = *Lanes_[i];
-    lane.Thread = std::thread([this, &lane, i] { LaneBody(lane, i); });
+  for (size_t i = 0; i < threadCount; ++i) {
+    auto lane = std::make_unique<TLane>();
+    try {
+      lane->Thread = std::thread([this, &lane = *lane, i] { LaneBody(lane, i); });
+    } catch (const std::system_error&) {
+      // No more threads to be had (ulimit -u, little address space): fewer lanes,
+      // down to none, when the digests run on the caller's thread.
+      break;
+    }
+    std::lock_guard guard(Mutex_);
+    Lanes_.push_back(std::move(lane));
   }
 }
 

@@ -5,8 +5,8 @@
 
 #include "engine/DigrexList.h"
 #include "engine/HashList.h"
-#include "worker/DigestLanes.h"
-#include "worker/DigestTestData.h"
+#include "reader/DigestLanes.h"
+#include "reader/DigestTestData.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include "engine/DigrexED2K.h"
 #include "util/PathCodec.h"
-#include "worker/DigestTestData.h"
-#include "worker/FileReader.h"
-#include "worker/ScratchFiles.h"
-#include "worker/SplitRead.h"
+#include "reader/DigestTestData.h"
+#include "reader/FileReader.h"
+#include "reader/ScratchFiles.h"
+#include "reader/SplitRead.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST_F(SplitReadTest, StopAndChangesEndTheReadAsOnOneThread) {
     TReadOutcome Outcome;
   } cases[] = {
       {"stop", [] {}, TReadOutcome::Stopped},
-      {"cut", [&] { ASSERT_EQ(::truncate(Path.constData(), HashBlockSize), 0); }, TReadOutcome::Shrank},
+      {"cut", [&] { ASSERT_EQ(::truncate(Path.constData(), HashBlockSize), 0); }, TReadOutcome::Changed},
       // Hashed as it was when opened.
       {"grows", [&] {
          const int fd = ::open(Path.constData(), O_WRONLY | O_APPEND);

@@ -21,7 +21,7 @@
 
 #include "engine/DigrexList.h"
 #include "engine/HashTypes.h"
-#include "worker/FileReader.h"
+#include "reader/ReadResult.h"
 
 // Fills up to count bytes from offset (below 0: from the handle's position);
 // fewer only at the end of the file. -1: the system failed (errno).
@@ -49,7 +49,7 @@ class TSplitRead {
     int Handle = -1;
     uint64_t Start = 0;  // where the bytes to digest begin
     uint64_t Size = 0;
-    std::function<bool()> Shrunk;         // any thread: the file is shorter than when opened
+    std::function<bool()> EndedTooSoon;   // any thread: content ending before Size is a failure
     std::function<bool()> StopRequested;  // calling thread
     std::function<void(uint64_t done)> OnBlock;  // calling thread: bytes all pieces have done
   };
@@ -72,7 +72,7 @@ class TSplitRead {
     std::vector<std::unique_ptr<TDigrex>> Parts;  // one per type; empty for the first piece
     std::vector<TDigrex*> Digesters;
     bool Complete = false;
-    bool Short = false;  // the content ended early but the file claims its size still
+    bool Short = false;  // the content ended early but counts as the file's end (a pseudo file)
     TReadOutcome Failure = TReadOutcome::Done;
     int Error = 0;
     std::exception_ptr Thrown;

@@ -18,9 +18,11 @@
 //  - A file is read up to the size it had when opened: one that grows
 //    meanwhile is hashed as it was then. One that reports size 0 (those of
 //    /proc) is read to its end, since the size tells nothing of its content.
-//  - A file that ends before that size fails with Shrank if it is now
-//    shorter: the digest would be of no state the file was ever in. One that
-//    ends early but still claims its size (those of /sys) is hashed as read.
+//  - A file that ends before that size fails with Changed ("file changed
+//    while it was read"): it was cut, maybe written again, and the digest
+//    would be of no state the file was ever in. Only on the pseudo file
+//    systems (procfs, sysfs) does a file that ends early but still claims its
+//    size (those of /sys) count as whole, and is hashed as read.
 //  - A file of one block that is cheap to digest is digested on the calling
 //    thread: handing it to the lanes would cost more than it saves (see
 //    TDigestLanes::Init).
@@ -46,35 +48,8 @@
 #include "engine/DigrexList.h"
 #include "engine/HashList.h"
 #include "engine/HashTypes.h"
-#include "worker/DigestLanes.h"
-
-enum class TReadOutcome {
-  Done,            // the digests are in
-  Stopped,         // StopRequested said so; no digests
-  OpenFailed,      // the system refused to open it (missing, access denied, link loop...)
-  IsFolder,        // a folder, which has no content to hash
-  NotRegularFile,  // a FIFO, socket or device, refused by Open without reading
-  ReadFailed,      // the system failed a read
-  Shrank,          // it became shorter than its size when opened, while it was read
-  OutOfMemory,     // no memory for the block buffers
-  DigesterFailed,  // a digester failed: ErrorKind and ErrorText are its error's
-};
-
-struct TReadResult {
-  TReadOutcome Outcome = TReadOutcome::Done;
-  // The system's error number and its text (strerror) for OpenFailed, IsFolder,
-  // ReadFailed and OutOfMemory; for DigesterFailed the error's kind name
-  // ("EDigrexError") and message. Empty for the other outcomes.
-  int SystemError = 0;
-  QString ErrorKind;
-  QString ErrorText;
-  // Bytes read and handed to the digests.
-  uint64_t Bytes = 0;
-
-  bool Ok() const { return Outcome == TReadOutcome::Done; }
-  // A result of outcome, with the system's error and its text when error is not 0.
-  static TReadResult Failure(TReadOutcome outcome, int error = 0);
-};
+#include "reader/DigestLanes.h"
+#include "reader/ReadResult.h"
 
 class TSplitRead;
 
@@ -125,8 +100,9 @@ class TFileReader {
   TReadResult Adopt(int handle, bool owned, bool regularOnly);
   TReadResult ReadBlocks(THashTypes types, uint64_t& done);
   TReadResult ReadPieces(THashTypes types, uint64_t pieceSize, uint64_t& done);
-  // The open regular file is now shorter than when it was opened.
-  bool Shrunk() const;
+  // The open regular file's content ended before its size when opened, and
+  // that is no pseudo file's way (see above).
+  bool EndedTooSoon() const;
   bool Stopping() const { return StopRequested && StopRequested(); }
 
   TDigrexList List_;
@@ -135,6 +111,7 @@ class TFileReader {
   int Handle_ = -1;
   bool Owned_ = false;    // closed by Close (standard input is not)
   bool Regular_ = false;  // read up to Size_; otherwise to its end
+  bool Pseudo_ = false;   // on procfs or sysfs
   uint64_t Size_ = 0;
   uint64_t End_ = 0;  // the regular file's size when opened (Size_ plus where reading starts)
 };

@@ -15,9 +15,10 @@
 #include <thread>
 
 #include "util/PathCodec.h"
-#include "worker/DigestTestData.h"
-#include "worker/FileReader.h"
-#include "worker/ScratchFiles.h"
+#include "reader/DigestTestData.h"
+#include "reader/FileReader.h"
+#include "reader/ScratchFiles.h"
+#include "support/Faults.h"
 
 namespace {
 
@@ -129,10 +130,10 @@ TEST_P(FileReaderTest, FilesThatChangeWhileRead) {
     TReadOutcome Outcome;
     uint64_t Bytes;
   } cases[] = {
-      {"cut inside a block", [&] { ASSERT_EQ(::truncate(path.constData(), Block + 100), 0); }, TReadOutcome::Shrank, Block},
-      {"cut at a block's end", [&] { ASSERT_EQ(::truncate(path.constData(), 2 * Block), 0); }, TReadOutcome::Shrank,
+      {"cut inside a block", [&] { ASSERT_EQ(::truncate(path.constData(), Block + 100), 0); }, TReadOutcome::Changed, Block},
+      {"cut at a block's end", [&] { ASSERT_EQ(::truncate(path.constData(), 2 * Block), 0); }, TReadOutcome::Changed,
        2 * Block},
-      {"emptied", [&] { ASSERT_EQ(::truncate(path.constData(), 0), 0); }, TReadOutcome::Shrank, Block},
+      {"emptied", [&] { ASSERT_EQ(::truncate(path.constData(), 0), 0); }, TReadOutcome::Changed, Block},
       // The open file keeps its content, which is hashed whole.
       {"removed", [&] { ASSERT_EQ(::unlink(path.constData()), 0); }, TReadOutcome::Done, uint64_t(data.size())},
       // Hashed as it was when opened.
@@ -206,6 +207,28 @@ TEST_P(FileReaderTest, PseudoFilesAreReadToTheirEnd) {
     ExpectDigests(Digests, content, HashTypeBit(htMD5) | HashTypeBit(htSHA1));
   }
   if (tried == 0) GTEST_SKIP() << "no /proc here";
+}
+
+TEST_P(FileReaderTest, ContentThatEndsBeforeItsSizeIsAChangeOutsideProcAndSys) {
+  // As a file cut and written again between two reads looks: the content ends while the
+  // size stays (or is larger again). Read in one stream, and in pieces on several threads.
+  if (!ReadFaultWorks()) GTEST_SKIP() << "reads cannot be intercepted here (a sanitizer's runtime has them)";
+  const QByteArray path = Path("rewritten.bin");
+  const QByteArray data = Pattern(4 << 20);
+  MakeFile(path, data);
+  for (const THashTypes types : {HashTypeBit(htMD5) | HashTypeBit(htSHA1), HashTypeBit(htCRC32)}) {
+    for (const int64_t end : {int64_t(0), int64_t(Block) / 2, int64_t(2) << 20}) {
+      SCOPED_TRACE(testing::Message() << "types " << types << ", content ends at " << end);
+      ReadFaultArm(path.constData(), rfEnd, end);
+      const TReadResult result = Reader.Hash(DecodePath(path), types, Digests);
+      ReadFaultDisarm();
+      EXPECT_EQ(result.Outcome, TReadOutcome::Changed);
+      EXPECT_EQ(result.Reason(), QStringLiteral("file changed while it was read"));
+      EXPECT_EQ(Digests.Types, 0u);
+    }
+  }
+  ASSERT_TRUE(Reader.Hash(DecodePath(path), HashTypeBit(htCRC32), Digests).Ok());
+  ExpectDigests(Digests, data, HashTypeBit(htCRC32));
 }
 
 TEST_P(FileReaderTest, NamesThatAreNotUtf8AndPathsOfThousandsOfBytes) {

@@ -1,4 +1,4 @@
-#include "worker/FileReader.h"
+#include "reader/FileReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,15 +13,7 @@
 #include "util/Exception.h"
 #include "util/PathCodec.h"
 #include "util/FileProperties.h"
-#include "worker/SplitRead.h"
-
-TReadResult TReadResult::Failure(TReadOutcome outcome, int error) {
-  TReadResult result;
-  result.Outcome = outcome;
-  result.SystemError = error;
-  if (error != 0) result.ErrorText = QString::fromLocal8Bit(std::strerror(error));
-  return result;
-}
+#include "reader/SplitRead.h"
 
 namespace {
 
@@ -85,6 +77,7 @@ TReadResult TFileReader::Adopt(int handle, bool owned, bool regularOnly) {
     return result;
   }
   Regular_ = S_ISREG(info.st_mode);
+  Pseudo_ = Regular_ && OnPseudoFileSystem(handle);
   End_ = Regular_ ? static_cast<uint64_t>(info.st_size) : 0;
   // Standard input may be a file that was read part-way already.
   const off_t position = owned || !Regular_ ? 0 : ::lseek(handle, 0, SEEK_CUR);
@@ -103,6 +96,7 @@ void TFileReader::Close() {
   Handle_ = -1;
   Owned_ = false;
   Regular_ = false;
+  Pseudo_ = false;
   Size_ = End_ = 0;
 }
 
@@ -162,7 +156,7 @@ TReadResult TFileReader::ReadBlocks(THashTypes types, uint64_t& done) {
     const auto wanted = sized ? static_cast<uint32_t>(std::min<uint64_t>(capacity, Size_ - done)) : capacity;
     const int64_t count = ReadFully(Handle_, block, wanted);
     if (count < 0) return Failure(TReadOutcome::ReadFailed, errno);
-    if (count < wanted && sized && Shrunk()) return Failure(TReadOutcome::Shrank);
+    if (count < wanted && sized && EndedTooSoon()) return Failure(TReadOutcome::Changed);
     if (count > 0) {
       Lanes_.Submit(static_cast<uint32_t>(count));
       done += static_cast<uint64_t>(count);
@@ -181,7 +175,7 @@ TReadResult TFileReader::ReadPieces(THashTypes types, uint64_t pieceSize, uint64
   file.Handle = Handle_;
   file.Start = End_ - Size_;
   file.Size = Size_;
-  file.Shrunk = [this] { return Shrunk(); };
+  file.EndedTooSoon = [this] { return EndedTooSoon(); };
   file.StopRequested = [this] { return Stopping(); };
   file.OnBlock = [this](uint64_t bytes) {
     if (OnBlock) OnBlock(bytes, Size_);
@@ -195,9 +189,12 @@ TReadResult TFileReader::ReadPieces(THashTypes types, uint64_t pieceSize, uint64
   return {};
 }
 
-bool TFileReader::Shrunk() const {
-  // Files of /sys claim a size their content never reaches; what counts is
-  // whether the file itself became shorter.
+bool TFileReader::EndedTooSoon() const {
+  // Files of /sys claim a size their content never reaches; there what counts
+  // is whether the file itself became shorter. Elsewhere the content ending
+  // early means it was cut, and whatever was written since (the size may well
+  // be larger again) is not what the first blocks read belong to.
+  if (!Pseudo_) return true;
   struct stat info {};
   return ::fstat(Handle_, &info) == 0 && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) < End_;
 }
