@@ -11,7 +11,7 @@
 #include "cli/FileHasher.h"
 #include "cli/FileJobs.h"
 #include "cli/ProgressLine.h"
-#include "output/ChecksumFile.h"
+#include "checksums/ChecksumLine.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "output/ChecksumFile.h"
+#include "checksums/ChecksumLine.h"
 #include "i18n/AsciiText.h"
 #include "i18n/Catalogue.h"
 #include "i18n/Languages.h"

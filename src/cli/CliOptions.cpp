@@ -5,9 +5,15 @@
 
 #include "util/Version.h"
 
-TLineFormat TCliOptions::HashingFormat() const {
+TVerificationFormat TCliOptions::HashingFormat() const {
   if (Format) return *Format;
-  return CountHashTypes(HashingTypes()) > 1 ? TLineFormat::Tag : TLineFormat::Sum;
+  return CountHashTypes(HashingTypes()) > 1 ? vfTAG : vfSUM;
+}
+
+bool TCliOptions::UpperDigest(TVerificationFormat format, THashType type) const {
+  if (UpperCase) return *UpperCase;
+  // As every peer writes them; SFV tools write CRC32 in upper case.
+  return format == vfSFV && type == FindListFormat(vfSFV)->Type;
 }
 
 unsigned TCliOptions::JobCount() const { return Jobs != 0 ? Jobs : std::max(1u, std::thread::hardware_concurrency()); }
@@ -32,11 +38,17 @@ THashTypes ParseAlgorithmList(const QString& text) {
 
 namespace {
 
-TLineFormat ParseFormat(const QString& text) {
-  if (text == QLatin1String("sum")) return TLineFormat::Sum;
-  if (text == QLatin1String("sfv")) return TLineFormat::Sfv;
-  if (text == QLatin1String("tag")) return TLineFormat::Tag;
-  throw ECliUsageError(QStringLiteral("unknown format '%1' (sum, sfv or tag)").arg(text));
+TVerificationFormat ParseFormat(const QString& text) {
+  for (const TListFormat* format : WritableListFormats())
+    if (text.compare(QLatin1String(format->Identifier), Qt::CaseInsensitive) == 0) return format->Id;
+  throw ECliUsageError(QStringLiteral("unknown format '%1' (%2)").arg(text, WritableListFormatNames()));
+}
+
+// --quiet, --status and --warn each undo the others given before them.
+void SetReporting(TCliOptions& o, bool quiet, bool status, bool warn) {
+  o.Quiet = quiet;
+  o.Status = status;
+  o.Warn = warn;
 }
 
 unsigned ParseJobs(const QString& text) {
@@ -65,7 +77,7 @@ struct TOptionRule {
 const TOptionRule OptionRules[] = {
     {'a', "algorithms", true, [](TCliOptions& o, const QString& v) { o.Algorithms |= ParseAlgorithmList(v); }},
     {0, "format", true, [](TCliOptions& o, const QString& v) { o.Format = ParseFormat(v); }},
-    {0, "tag", false, [](TCliOptions& o, const QString&) { o.Format = TLineFormat::Tag; }},
+    {0, "tag", false, [](TCliOptions& o, const QString&) { o.Format = vfTAG; }},
     {'b', "binary", false, [](TCliOptions& o, const QString&) { o.BinaryMarker = true; }},
     {'t', "text", false, [](TCliOptions& o, const QString&) { o.BinaryMarker = false; }},
     {'z', "zero", false, [](TCliOptions& o, const QString&) { o.Zero = true; }},
@@ -76,10 +88,12 @@ const TOptionRule OptionRules[] = {
     {'j', "jobs", true, [](TCliOptions& o, const QString& v) { o.Jobs = ParseJobs(v); }},
     {'c', "check", false, [](TCliOptions& o, const QString&) { o.Check = true; }},
     {0, "ignore-missing", false, [](TCliOptions& o, const QString&) { o.IgnoreMissing = true; }},
-    {0, "quiet", false, [](TCliOptions& o, const QString&) { o.Quiet = true; }},
-    {0, "status", false, [](TCliOptions& o, const QString&) { o.Status = true; }},
+    {0, "quiet", false, [](TCliOptions& o, const QString&) { SetReporting(o, true, false, false); }},
+    {0, "status", false, [](TCliOptions& o, const QString&) { SetReporting(o, false, true, false); }},
     {0, "strict", false, [](TCliOptions& o, const QString&) { o.Strict = true; }},
-    {'w', "warn", false, [](TCliOptions& o, const QString&) { o.Warn = true; }},
+    {'w', "warn", false, [](TCliOptions& o, const QString&) { SetReporting(o, false, false, true); }},
+    {'v', "verbose", false, [](TCliOptions& o, const QString&) { o.Verbose = true; }},
+    {0, "read-special", false, [](TCliOptions& o, const QString&) { o.ReadSpecial = true; }},
     {'h', "help", false, [](TCliOptions& o, const QString&) { o.Help = true; }},
     {0, "version", false, [](TCliOptions& o, const QString&) { o.Version = true; }},
 };
@@ -102,8 +116,9 @@ void CheckCombination(const TCliOptions& o) {
     if (o.Format || o.Header || o.CrLf || o.UpperCase || o.BinaryMarker || o.Zero)
       throw ECliUsageError(QStringLiteral(
           "--format, --tag, --header, --crlf, --lower, --upper, --binary and --zero are for hashing, not -c"));
-  } else if (o.Quiet || o.Status || o.IgnoreMissing || o.Strict || o.Warn) {
-    throw ECliUsageError(QStringLiteral("--quiet, --status, --ignore-missing, --strict and --warn are for verifying with -c"));
+  } else if (o.Quiet || o.Status || o.IgnoreMissing || o.Strict || o.Warn || o.Verbose || o.ReadSpecial) {
+    throw ECliUsageError(QStringLiteral(
+        "--quiet, --status, --ignore-missing, --strict, --warn, --verbose and --read-special are for verifying with -c"));
   }
   if (o.Zero && o.CrLf) throw ECliUsageError(QStringLiteral("--zero and --crlf exclude each other"));
 }

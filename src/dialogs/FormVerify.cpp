@@ -26,7 +26,7 @@
 #include "util/PathCodec.h"
 #include "util/TextFormat.h"
 #include "widgets/MessageBox.h"
-#include "worker/VerifyRunner.h"
+#include "verify/VerifyRunner.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QIcon>
 
 #include "i18n/ResourceStrings.h"
-#include "output/VerifyReport.h"
+#include "checksums/VerifyReport.h"
 #include "widgets/Icons.h"
 
 namespace {

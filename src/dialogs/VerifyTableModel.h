@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "worker/VerifyRunner.h"
+#include "verify/VerifyRunner.h"
 
 class TVerifyTableModel : public QAbstractTableModel {
   Q_OBJECT

@@ -12,7 +12,7 @@
 
 #include "cli/CliRunner.h"
 #include "cli/FileHasher.h"
-#include "output/VerificationWriter.h"
+#include "checksums/VerificationWriter.h"
 #include "engine/QStringPrinter.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "cli/FileHasher.h"
-#include "output/VerificationWriter.h"
+#include "checksums/VerificationWriter.h"
 #include "engine/QStringPrinter.h"
 #include "util/PathCodec.h"
 #include "worker/ScratchFiles.h"

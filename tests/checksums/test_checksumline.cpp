@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/QStringPrinter.h"
-#include "output/ChecksumFile.h"
-#include "output/DigestLine.h"
+#include "checksums/ChecksumLine.h"
+#include "checksums/ListFormats.h"
 
 namespace {
 
