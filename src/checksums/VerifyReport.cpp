@@ -62,8 +62,9 @@ bool Matches(const QString& digest, THashTypes candidates, const THashList& dige
 }  // namespace
 
 QString VerifyVerdict(const TChecksumEntry& entry, const THashList& digests, const TOtherDigestForms& others,
-                      THashType* matched) {
+                      THashType* matched, QString* note) {
   if (matched != nullptr) *matched = htNone;
+  if (note != nullptr) note->clear();
   THashType type = htNone;
   QString said;
   if (!Matches(entry.Digest, entry.Candidates, digests, others, type, said)) return {};
@@ -76,8 +77,8 @@ QString VerifyVerdict(const TChecksumEntry& entry, const THashList& digests, con
     if (!note.isEmpty()) notes << note;
   }
   if (matched != nullptr) *matched = type;
-  if (notes.isEmpty()) return QStringLiteral("OK");
-  return QStringLiteral("OK (%1)").arg(notes.join(QStringLiteral("; ")));
+  if (note != nullptr) *note = notes.join(QStringLiteral("; "));
+  return QStringLiteral("OK");
 }
 
 QString VerifyReportLine(const QString& name, const QString& verdict) {

@@ -37,12 +37,12 @@ QStringList ListedFilePaths(const TChecksumEntry& entry, const QString& folder, 
 // After a read of types that succeeded: the other forms the digesters made.
 TOtherDigestForms OtherDigestForms(const TDigrexList& digesters, THashTypes types);
 
-// "OK"; "OK (MD5)" where the digest's length left the type open; "OK (ED2K,
-// empty last chunk)" where another form matched; empty when a digest of the
-// line did not match. matched receives the type the line's first digest
-// matched (htNone for none).
+// "OK", or empty when a digest of the line did not match. note receives what
+// a reader may want told: the type that matched where the digest's length
+// left it open ("MD5"), or the other form that matched ("ED2K, empty last
+// chunk"); matched, the type the line's first digest matched (htNone for none).
 QString VerifyVerdict(const TChecksumEntry& entry, const THashList& digests, const TOtherDigestForms& others,
-                      THashType* matched = nullptr);
+                      THashType* matched = nullptr, QString* note = nullptr);
 inline QString FailedVerdict() { return QStringLiteral("FAILED"); }
 inline QString UnreadableVerdict() { return QStringLiteral("FAILED open or read"); }
 

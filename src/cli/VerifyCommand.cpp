@@ -91,7 +91,8 @@ class TVerifyRun {
         return;
       case TVerifyStatus::Ok:
         ++counts.Read;
-        Result(row.Name, Options_.Verbose ? row.Verdict : QStringLiteral("OK"), true);
+        Result(row.Name, Options_.Verbose && !row.Note.isEmpty() ? QStringLiteral("OK (%1)").arg(row.Note) : row.Verdict,
+               true);
         return;
     }
   }

@@ -112,7 +112,7 @@ void ReadListed(TFileReader& reader, const TChecksumEntry& entry, const QString&
   THashList digests;
   TOtherDigestForms others;
   TReadResult result = ReadTypes(reader, path, readSpecial, first, digests, others);
-  QString verdict = result.Ok() ? VerifyVerdict(entry, digests, others, &row.Matched) : QString();
+  QString verdict = result.Ok() ? VerifyVerdict(entry, digests, others, &row.Matched, &row.Note) : QString();
   const THashTypes rest = entry.AllCandidates() & ~first;
   if (result.Ok() && verdict.isEmpty() && rest != 0) {
     // None of the quick types matched: the slow ones, in a second read.
@@ -121,7 +121,7 @@ void ReadListed(TFileReader& reader, const TChecksumEntry& entry, const QString&
     result = ReadTypes(reader, path, readSpecial, rest, more, moreOthers);
     for (THashType t : HashTypesIn(rest)) digests.SetHash(t, more.GetHash(t));
     others.insert(others.end(), moreOthers.begin(), moreOthers.end());
-    if (result.Ok()) verdict = VerifyVerdict(entry, digests, others, &row.Matched);
+    if (result.Ok()) verdict = VerifyVerdict(entry, digests, others, &row.Matched, &row.Note);
   }
   row.Size = result.Bytes;
   if (result.Ok()) {

@@ -16,7 +16,10 @@ struct TVerifyRow {
   THashType Matched = htNone;
   QString Expected;
   QString Computed;  // of the type that matched, else of the first one tried
-  QString Verdict;   // the report's word: "OK (MD5)", "FAILED", "FAILED open or read"
+  QString Verdict;   // the report's word, as digrexsum prints it: "OK", "FAILED", "FAILED open or read"
+  // Of an OK: the type a digest of open type matched ("MD5"), or the other
+  // form that matched ("ED2K, empty last chunk"); digrexsum -v prints "OK (MD5)".
+  QString Note;
   QString Detail;    // why the file could not be read
   uint64_t Size = 0;
   // Why it could not be read, for a front end that words it itself: the

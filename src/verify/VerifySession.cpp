@@ -72,7 +72,8 @@ class TVerifySession::TImpl {
       if (next == TListStream::TNext::Line)
         kind = ParseChecksumLine(raw, stream.LineNumber(), context, entry, unknownType);
       if (kind == TLineKind::Skipped) continue;
-      outcome.AnyLine = true;
+      // Blanks alone are not understood, yet leave a list as empty as it looks.
+      if (next == TListStream::TNext::Overlong || !raw.trimmed().isEmpty()) outcome.AnyLine = true;
       if (kind == TLineKind::Entry) {
         ++outcome.Entries;
         if (!onEntry(entry)) break;

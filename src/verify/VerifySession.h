@@ -43,7 +43,7 @@ struct TListOutcome {
   int64_t Size = 0;     // for TooLarge
   int Entries = 0;      // lines understood
   int NotUnderstood = 0;
-  bool AnyLine = false;  // a line that is neither empty nor a comment
+  bool AnyLine = false;  // a line that holds more than blanks and is no comment
   bool Binary = false;   // reading stopped at a long run of binary data
 };
 
