@@ -7,6 +7,13 @@
 
 namespace {
 
+// The line as text: most lists are ASCII, which needs no decoding byte by byte.
+QString LineText(QByteArrayView raw) {
+  for (const char c : raw)
+    if ((c & 0x80) != 0) return DecodePath(raw.toByteArray());
+  return QString::fromLatin1(raw);
+}
+
 // Digesters slower than this (MB/s on one core) are left for a second read.
 constexpr double SlowRate = 100;
 
@@ -42,13 +49,21 @@ bool ToEntry(TLineReading& reading, int lineNumber, const TListContext& context,
 }
 
 // The formats in the order a line is tried: the one the list's name tells first.
-std::array<const TListFormat*, 8> TryOrder(const TListHint& hint, size_t& count) {
-  std::array<const TListFormat*, 8> order{};
-  count = 0;
-  if (const TListFormat* named = FindListFormat(hint.Format)) order[count++] = named;
+std::vector<const TListFormat*> TryOrder(TVerificationFormat hint) {
+  std::vector<const TListFormat*> order;
+  if (const TListFormat* named = FindListFormat(hint)) order.push_back(named);
   for (const TListFormat& format : ListFormats())
-    if (format.Id != hint.Format && count < order.size()) order[count++] = &format;
+    if (format.Id != hint) order.push_back(&format);
   return order;
+}
+
+const std::vector<const TListFormat*>& TryOrderOf(TVerificationFormat hint) {
+  static const auto orders = [] {
+    std::array<std::vector<const TListFormat*>, 16> all;
+    for (size_t id = 0; id < all.size(); ++id) all[id] = TryOrder(TVerificationFormat(id));
+    return all;
+  }();
+  return orders[size_t(hint) < orders.size() ? size_t(hint) : 0];
 }
 
 }  // namespace
@@ -60,10 +75,14 @@ THashTypes TChecksumEntry::AllCandidates() const {
 }
 
 THashTypes HashTypesOfDigestLength(qsizetype digits) {
-  THashTypes set = 0;
-  for (THashType t : EveryHashType())
-    if (2 * HashTypeInfo(t).DigestBytes == digits) set |= HashTypeBit(t);
-  return set;
+  // Asked for every word of every line: the table is looked through once.
+  static const auto byLength = [] {
+    std::array<THashTypes, 257> set{};
+    for (THashType t : EveryHashType())
+      if (2 * HashTypeInfo(t).DigestBytes < qsizetype(set.size())) set[size_t(2 * HashTypeInfo(t).DigestBytes)] |= HashTypeBit(t);
+    return set;
+  }();
+  return digits > 0 && digits < qsizetype(byLength.size()) ? byLength[size_t(digits)] : 0;
 }
 
 THashTypes SlowHashTypes() {
@@ -82,7 +101,7 @@ TLineKind ParseChecksumLine(QByteArrayView raw, int lineNumber, const TListConte
   while (first < raw.size() && (raw[first] == ' ' || raw[first] == '\t')) ++first;
   if (first < raw.size() && (raw[first] == '#' || raw[first] == ';')) return TLineKind::Skipped;
   // Listed names that are not UTF-8 keep their bytes, so that the file is found.
-  const QString line = DecodePath(raw.toByteArray());
+  const QString line = LineText(raw);
   // No file name holds a NUL: opened, such a name would be cut there.
   if (first == raw.size() || raw.contains('\0')) {
     entry = TChecksumEntry();
@@ -90,13 +109,11 @@ TLineKind ParseChecksumLine(QByteArrayView raw, int lineNumber, const TListConte
     entry.Name = line;
     return TLineKind::NotUnderstood;
   }
-  size_t count = 0;
-  const auto order = TryOrder(context.Hint, count);
   std::optional<TChecksumEntry> weak;
-  for (size_t i = 0; i < count; ++i) {
+  for (const TListFormat* format : TryOrderOf(context.Hint.Format)) {
     TLineReading reading;
-    TLineVerdict verdict = order[i]->Read(line, reading);
-    if (verdict == TLineVerdict::Weak && order[i]->Id == context.Hint.Format) verdict = TLineVerdict::Understood;
+    TLineVerdict verdict = format->Read(line, reading);
+    if (verdict == TLineVerdict::Weak && format->Id == context.Hint.Format) verdict = TLineVerdict::Understood;
     if (verdict == TLineVerdict::OtherForm) continue;
     if (verdict == TLineVerdict::Refused) {
       unknownType = reading.UnknownTag;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <algorithm>
 
+#include "checksums/ChecksumLine.h"
 #include "util/PathCodec.h"
 
 namespace {
@@ -82,12 +83,10 @@ QString LinkDigest(THashType type, QStringView text) {
 }  // namespace
 
 bool IsDigestText(QStringView text) {
-  if (text.isEmpty() || text.size() % 2 != 0) return false;
+  if (HashTypesOfDigestLength(text.size()) == 0) return false;
   for (QChar c : text)
     if (!IsHexDigit(c)) return false;
-  for (THashType t : EveryHashType())
-    if (2 * HashTypeInfo(t).DigestBytes == text.size()) return true;
-  return false;
+  return true;
 }
 
 // Any line that starts with a tag and "(" and holds a "=" is a tag line, whole
@@ -97,8 +96,9 @@ TLineVerdict ReadTagLine(QStringView s, TLineReading& out) {
   const bool escaped = i < s.size() && s[i] == u'\\';
   if (escaped) ++i;
   const qsizetype open = s.indexOf(u'(', i);
+  if (open < 0) return TLineVerdict::OtherForm;
   const qsizetype eq = s.lastIndexOf(u'=');
-  if (open < 0 || eq < open) return TLineVerdict::OtherForm;
+  if (eq < open) return TLineVerdict::OtherForm;
   const QStringView tag = s.sliced(i, std::max(i, SkipBlanksBack(s, open)) - i);
   const qsizetype close = SkipBlanksBack(s, eq) - 1;
   const qsizetype digestStart = SkipBlanks(s, eq + 1);

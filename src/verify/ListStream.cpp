@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +17,8 @@ bool TListStream::Fill() {
     Start_ = 0;
   }
   if (Buffer_.size() < MaxLine + ReadSize) Buffer_.resize(MaxLine + ReadSize);
+  pollfd ready{Handle_, POLLIN, 0};
+  if (BeforeWaiting && ::poll(&ready, 1, 0) == 0) BeforeWaiting();
   for (;;) {
     const ssize_t got = ::read(Handle_, Buffer_.data() + End_, size_t(Buffer_.size() - End_));
     if (got > 0) {

@@ -5,6 +5,7 @@
 // as binary (/dev/zero, a disk image), after which nothing more is read.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <functional>
 
 class TListStream {
  public:
@@ -12,8 +13,13 @@ class TListStream {
 
   enum class TNext { Line, Overlong, End, Failed };
 
-  // Reads from handle, which stays the caller's. Cancelled, if set, is asked between reads.
+  // Reads from handle, which stays the caller's.
   explicit TListStream(int handle) : Handle_(handle) {}
+
+  // Called when the next read would wait (a pipe whose writer pauses), so
+  // that results of lines already read go out before it: the list may be
+  // written by whoever waits for them.
+  std::function<void()> BeforeWaiting;
 
   // The next line without its "\n" (and without the UTF-8 byte-order mark of
   // the first line), valid until the next call.

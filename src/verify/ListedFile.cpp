@@ -13,11 +13,18 @@ namespace {
 
 QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// The path's bytes (PathCodec.h); an ASCII path, the common one, in one step.
+QByteArray PathBytes(const QString& path) {
+  for (const QChar c : path)
+    if (c.unicode() >= 0x80) return EncodePath(path);
+  return path.toLatin1();
+}
+
 // The first path that exists; else the error of the first one, as the sum tools report it.
 int FindFile(const QStringList& paths, QString& found, struct stat& info) {
   int first = 0;
   for (const QString& path : paths) {
-    if (::stat(EncodePath(path).constData(), &info) == 0) {
+    if (::stat(PathBytes(path).constData(), &info) == 0) {
       found = path;
       return 0;
     }
@@ -26,10 +33,11 @@ int FindFile(const QStringList& paths, QString& found, struct stat& info) {
   return first != 0 ? first : ENOENT;
 }
 
-void SetUnreadable(TVerifyRow& row, int error, const QString& detail) {
+// A missing file has no detail: the window says "missing" by its status.
+void SetUnreadable(TVerifyRow& row, int error, const QString& detail = {}) {
   row.Status = error == ENOENT ? TVerifyStatus::Missing : TVerifyStatus::Unreadable;
   row.SystemError = error;
-  row.Detail = error == ENOENT ? QString() : detail;
+  if (error != ENOENT) row.Detail = detail.isEmpty() ? SystemText(error) : detail;
 }
 
 // For each digest its fast candidates, or all of them where none is fast.
@@ -93,7 +101,7 @@ bool LookUpListed(TChecksumEntry& entry, const QString& folder, TLookupOrder ord
   row = RowOfEntry(entry);
   if (error == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
   if (error != 0) {
-    SetUnreadable(row, error, SystemText(error));
+    SetUnreadable(row, error);
     return false;
   }
   if (!S_ISREG(info.st_mode) && !readSpecial) {

@@ -52,6 +52,7 @@ class TVerifySession::TImpl {
     const int fd = OpenList(listPath, Options_, outcome);
     if (fd < 0) return outcome;
     TListStream stream(fd);
+    stream.BeforeWaiting = [this] { Drain(); };
     TListContext context{Options_.Chosen, listPath == QLatin1String("-") ? TListHint() : ListHintFromName(listPath)};
     TChecksumEntry entry;
     QString unknownType;
@@ -130,6 +131,10 @@ class TVerifySession::TImpl {
   bool Stopping() const { return Owner_.StopRequested && Owner_.StopRequested(); }
 
  private:
+  void Drain() {
+    if (Jobs_) Jobs_->Drain();
+  }
+
   TVerifyJobs& Jobs() {
     if (!Jobs_) Jobs_ = std::make_unique<TVerifyJobs>(Owner_, Options_.Jobs, Options_.ReadSpecial);
     return *Jobs_;
