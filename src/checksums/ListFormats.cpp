@@ -122,13 +122,25 @@ TListHint ListHintFromName(const QString& path) {
 }
 
 QStringList ListNamePatterns() {
+  QStringList suffixes;
+  for (THashType t : EveryHashType()) suffixes << HashTypeSuffixes(t);
   QStringList all;
   for (const TListFormat& format : Formats) {
-    QStringList patterns = Patterns(format, htNone);
-    for (THashType t : EveryHashType()) patterns << Patterns(format, t);
-    if (!patterns.isEmpty()) all << QString::fromLatin1(format.Identifier) + QLatin1String(": ") + patterns.join(u' ');
+    QString names = QString::fromLatin1(format.Names);
+    if (names.isEmpty()) continue;
+    names.replace(u',', u' ');
+    if (names.contains(QLatin1String("%t")))
+      names = names.replace(QLatin1String("%t"), QLatin1String("TYPE")) + QLatin1String(" (TYPE: ") +
+              suffixes.join(QLatin1String(", ")) + u')';
+    all << QString::fromLatin1(format.Identifier) + QLatin1String(": ") + names;
   }
   return all;
+}
+
+QString ListFormatDescriptions() {
+  QStringList all;
+  for (const TListFormat& format : Formats) all << QString::fromLatin1(format.Description);
+  return all.join(QLatin1String(", "));
 }
 
 QString EscapeFileName(const QString& name, bool& escaped) {

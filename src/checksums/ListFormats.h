@@ -83,8 +83,10 @@ TListHint ListHintFromName(const QString& path);
 QString FormatDigestLine(TVerificationFormat format, THashType type, const QString& digest, const QString& name,
                          TLineStyle style = {});
 
-// The list names every record stands for, for the help text and the man page.
+// The list names every record stands for ("SFV: *.sfv"), and the forms'
+// descriptions, for the help text.
 QStringList ListNamePatterns();
+QString ListFormatDescriptions();
 
 // The name as the sum tools write it: "\" becomes "\\", LF "\n" and CR "\r".
 // escaped tells whether anything changed; such a line starts with "\".
