@@ -11,6 +11,7 @@
 #include "settings/DataFolder.h"
 #include "settings/LanguageChoice.h"
 #include "settings/Settings.h"
+#include "util/SafeSave.h"
 
 #include "dialogs/FormAbout.h"
 #include "dialogs/FormCompare.h"
@@ -51,6 +52,7 @@ void PrepareEventDispatcher() {
 void StartUpBeforeWindows() {
   ResolveDataFolder(QStringLiteral("Storage.ini"), QStringLiteral("Velnor"), QStringLiteral("Digrex"));
   Settings.SetDefaults();
+  TSafeSave::RemoveLeftovers(GetSettingsFilePath());  // of a save killed before its rename
   Settings.LoadFromFile(GetSettingsFilePath());
   if (const std::optional<Qt::LayoutDirection> direction = InitProgramLanguage(Settings, LanguageCatalogue)) {
     QGuiApplication::setLayoutDirection(*direction);

@@ -2,10 +2,10 @@
 // The file is rewritten only when its content changes.
 #include <QApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <cstdio>
 
 #include "app/TemplateWriter.h"
+#include "util/SafeSave.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -22,9 +22,9 @@ int main(int argc, char* argv[]) {
       return 0;
     }
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-    std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+  QString error;
+  if (!SaveFileSafely(path, content, &error)) {
+    std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
     return 1;
   }
   std::printf("wrote %s\n", qPrintable(path));

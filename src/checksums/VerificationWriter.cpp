@@ -1,8 +1,9 @@
 #include "checksums/VerificationWriter.h"
 
-#include <QSaveFile>
+#include <functional>
 
 #include "i18n/ResourceStrings.h"
+#include "util/SafeSave.h"
 #include "util/Version.h"
 
 namespace {
@@ -31,6 +32,23 @@ QString LongTimeFormat(const QLocale& locale) {
     out += c;
   }
   return out.trimmed();
+}
+
+// The header, then the line of each record that has one; the number left out.
+int WriteLines(const TVerificationWriter& writer, const std::function<void(const QString&)>& out) {
+  out(writer.HeaderLine());
+  int leftOut = 0;
+  if (!writer.OnNextFile) return leftOut;
+  THashFilePtr record;
+  while (writer.OnNextFile(record)) {
+    if (record && writer.HasLine(*record)) {
+      out(writer.FileLine(*record));
+    } else if (record) {
+      ++leftOut;
+    }
+    record.reset();
+  }
+  return leftOut;
 }
 
 void WriteLine(QIODevice& stream, const QString& line) {
@@ -100,28 +118,30 @@ QString TVerificationWriter::FileLine(const THashFile& record) const {
                           VerificationDigest(record.Hashes, HashType));
 }
 
-void TVerificationWriter::SaveToStream(QIODevice& stream) const {
-  WriteLine(stream, HeaderLine());
-  if (!OnNextFile) return;
-  THashFilePtr record;
-  while (OnNextFile(record)) {
-    if (record) WriteLine(stream, FileLine(*record));
-    record.reset();
-  }
+bool TVerificationWriter::HasLine(const THashFile& record) const {
+  return !VerificationDigest(record.Hashes, HashType).isEmpty();
 }
 
-void TVerificationWriter::SaveToFile(const QString& path) const {
+int TVerificationWriter::SaveToStream(QIODevice& stream) const {
+  return WriteLines(*this, [&stream](const QString& line) { WriteLine(stream, line); });
+}
+
+int TVerificationWriter::SaveToFile(const QString& path) const {
   CheckFormat(Format);  // before the file is touched
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
+  TSafeSave file(path);
+  if (!file.Open()) {
     throw ETVerificationError(RSFormat(rs::uverificationfile_sunabletocreatefile, {path}) + QStringLiteral(": ") +
-                              file.errorString());
+                              file.ErrorString());
   }
-  SaveToStream(file);  // on an error the unfinished file is discarded with `file`
-  if (!file.commit()) {
-    throw ETVerificationError(RS(rs::uverificationfile_sstreamwriteerror) + QStringLiteral(": ") +
-                              file.errorString());
-  }
+  const auto failed = [&file] {
+    return ETVerificationError(RS(rs::uverificationfile_sstreamwriteerror) + QStringLiteral(": ") +
+                               file.ErrorString());
+  };
+  const int leftOut = WriteLines(*this, [&](const QString& line) {
+    if (!file.Write(EncodePath(line) + VerificationLineEnd)) throw failed();
+  });
+  if (!file.Commit()) throw failed();
+  return leftOut;
 }
 
 TVerificationWriter::TNextFileEvent TVerificationWriter::FromRecords(std::vector<THashFilePtr> records) {

@@ -51,12 +51,19 @@ class TVerificationWriter {
   QString HeaderLine() const;
   QString FileLine(const THashFile& record) const;
 
-  // Header line, then one line per record handed out by OnNextFile, each with CR LF, as
-  // UTF-8. ETVerificationError "Stream write error" when the device takes less than given.
-  void SaveToStream(QIODevice& stream) const;
-  // Writes to a new file that replaces the one at path only once complete, so a failure
-  // leaves an earlier file as it was. ETVerificationError when it cannot be created or written.
-  void SaveToFile(const QString& path) const;
+  // Whether the record has the digest a line would carry. A line without one could
+  // not be read back by any tool (a cancelled, skipped or failed file), so it is left out.
+  bool HasLine(const THashFile& record) const;
+
+  // Header line, then one line per record handed out by OnNextFile that HasLine, each
+  // with CR LF, as UTF-8. ETVerificationError "Stream write error" when the device takes
+  // less than given. Returns the number of records left out.
+  int SaveToStream(QIODevice& stream) const;
+  // Writes to a new file that replaces the one at path only once complete and synced, so
+  // a failure (a full disk included) leaves an earlier file as it was and no temporary
+  // file behind. ETVerificationError, with the system's reason, when it cannot be created
+  // or written. Returns the number of records left out.
+  int SaveToFile(const QString& path) const;
 
   // An OnNextFile that hands out the given records in order (a snapshot of the pointers).
   static TNextFileEvent FromRecords(std::vector<THashFilePtr> records);

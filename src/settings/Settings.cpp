@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "settings/IniFile.h"
+#include "util/SafeSave.h"
 
 TSettings Settings;
 
@@ -98,15 +98,7 @@ bool TSettings::SaveToFile(const QString& path) const {
     TIniFile ini;
     WriteToIni(ini);
     const QByteArray data = ini.ToData();
-    // Unbuffered, so that a short write (disk full) shows here: QSaveFile
-    // would otherwise commit a truncated file when flushing its buffer fails.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    if (file.write(data) != data.size() || !file.flush()) {
-      file.cancelWriting();
-      return false;
-    }
-    return file.commit();
+    return SaveFileSafely(path, data);
   } catch (...) {
     return false;
   }

@@ -30,9 +30,17 @@ bool TSafeSave::Fail() {
 
 bool TSafeSave::Flush() {
   if (Buffer_.isEmpty()) return true;
-  const qint64 written = File_.write(Buffer_);
+  // A write the system takes only in part is given the rest again, so that the
+  // failure (and its reason, such as a full disk) comes from the system itself.
+  const char* data = Buffer_.constData();
+  qint64 left = Buffer_.size();
+  while (left > 0) {
+    const qint64 written = File_.write(data, left);
+    if (written <= 0 || File_.error() != QFileDevice::NoError) return Fail();
+    data += written;
+    left -= written;
+  }
   Buffer_.clear();
-  if (written < 0 || File_.error() != QFileDevice::NoError) return Fail();
   return true;
 }
 

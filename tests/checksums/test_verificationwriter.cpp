@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include "checksums/VerificationWriter.h"
+#include "support/FullDisk.h"
 #include "util/Version.h"
 
 namespace {
@@ -90,23 +91,26 @@ TEST(VerificationWriter, SumAndSfvFilesByteForByte) {
                        "/data/empty.bin d41d8cd98f00b204e9800998ecf8427e\r\n"));
 }
 
-TEST(VerificationWriter, LinesForMissingDigestsAutoChoiceAndOddNames) {
+// A record without the digest written (a cancelled, skipped or failed file) gets no
+// line: "  name" or "name " would be an improperly formatted line to every checker.
+TEST(VerificationWriter, RecordsWithoutTheDigestAreLeftOutAndCounted) {
   const std::vector<THashFilePtr> records = {
       Record(QStringLiteral("/d/none.txt"), {}),
       Record(QStringLiteral("/d/md5 and sha1.txt"), {{htSHA1, "a9993e364706816aba3e25717850c26c9cd0d89d"}, {htMD5, Md5Abc}}),
       Record(QStringLiteral("/d/crc.txt"), {{htCRC32, "352441C2"}}),
       Record(QStringLiteral("/d/é x\\y:z.txt"), {{htMD5, Md5Empty}}),
   };
-  EXPECT_EQ(BodyOf(WriteToBuffer(Writer(vfSUM, htNone, records)), vfSUM),
-            QByteArray("  none.txt\r\n"
-                       "900150983cd24fb0d6963f7d28e17f72  md5 and sha1.txt\r\n"
+  QBuffer sum;
+  sum.open(QIODevice::WriteOnly);
+  EXPECT_EQ(Writer(vfSUM, htNone, records).SaveToStream(sum), 1);
+  EXPECT_EQ(BodyOf(sum.data(), vfSUM),
+            QByteArray("900150983cd24fb0d6963f7d28e17f72  md5 and sha1.txt\r\n"
                        "352441C2  crc.txt\r\n"
                        "d41d8cd98f00b204e9800998ecf8427e  \xC3\xA9 x\\y:z.txt\r\n"));
-  EXPECT_EQ(BodyOf(WriteToBuffer(Writer(vfSFV, htSHA1, records)), vfSFV),
-            QByteArray("none.txt \r\n"
-                       "md5 and sha1.txt a9993e364706816aba3e25717850c26c9cd0d89d\r\n"
-                       "crc.txt \r\n"
-                       "\xC3\xA9 x\\y:z.txt \r\n"));
+  QBuffer sfv;
+  sfv.open(QIODevice::WriteOnly);
+  EXPECT_EQ(Writer(vfSFV, htSHA1, records).SaveToStream(sfv), 3);
+  EXPECT_EQ(BodyOf(sfv.data(), vfSFV), QByteArray("md5 and sha1.txt a9993e364706816aba3e25717850c26c9cd0d89d\r\n"));
 }
 
 TEST(VerificationWriter, EmptyLogOrNoSourceGivesTheHeaderOnly) {
@@ -217,6 +221,34 @@ TEST_F(SaveToFileTest, FailurePartWayKeepsTheEarlierFile) {
   EXPECT_EQ(Contents(Path), good);
   // No unfinished file is left behind either.
   EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("log.md5")});
+}
+
+// On a real full disk: the save fails with the system's reason, whether the disk is full
+// before the first byte or part way, and the earlier log stays whole with nothing beside it.
+TEST(VerificationWriter, SaveOnAFullDiskFailsAndKeepsTheEarlierLog) {
+  for (const qint64 free : {qint64(0), qint64(20 * 1024)}) {
+    SCOPED_TRACE(free);
+    TFullDisk disk(64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why().toStdString();
+    const QString path = disk.Path(QStringLiteral("log.md5"));
+    Writer(vfSUM, htMD5, ExampleRecords()).SaveToFile(path);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray good = saved.readAll();
+    disk.Fill(free);
+    std::vector<THashFilePtr> many;
+    for (int i = 0; i < 600; ++i) many.push_back(Record(QStringLiteral("/d/file_with_a_name_%1.bin").arg(i), {{htMD5, Md5Abc}}));
+    try {
+      Writer(vfSUM, htMD5, free == 0 ? ExampleRecords() : many).SaveToFile(path);
+      ADD_FAILURE() << "saved on a full disk";
+    } catch (const ETVerificationError& e) {
+      EXPECT_TRUE(e.Message().endsWith(QStringLiteral("No space left on device"))) << e.Message().toStdString();
+    }
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), good);
+    EXPECT_EQ(disk.Names(), QStringList{QStringLiteral("log.md5")});
+  }
 }
 
 // A device that takes a limited number of bytes, then refuses.
