@@ -7,6 +7,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
 	zlib1g-dev libssl-dev libcrypto++-dev librhash-dev libgtest-dev libbenchmark-dev \
+	libxxhash-dev librust-blake3-dev rhash b3sum xxhash \
 	xvfb xdotool xclip xauth x11-utils desktop-file-utils adwaita-icon-theme fonts-dejavu-core qt6-translations-l10n clang-14 libclang-rt-14-dev \
 	dpkg-dev file lintian appstream bash-completion shared-mime-info
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -86,7 +87,7 @@ test-tsan: deps
 	  -L '^($(subst $(eval) ,|,$(strip $(TSAN_SUBJECTS))))$$'
 
 # bench/peers.sh races digrexsum against rhash and the other digest tools.
-bench: PACKAGES += rhash openssl
+bench: PACKAGES += openssl
 bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDIGREX_TESTS=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)

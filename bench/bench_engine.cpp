@@ -1,6 +1,7 @@
 // Throughput of the digest engine over 256 KiB blocks held in memory, the
-// block size the hashing thread reads. "Digester/<type>" and "DigrexList/All"
-// measure the program's own objects; "Library/<type>/<library>" measures each
+// block size the hashing thread reads. "Digester/<type>" (every type of the table),
+// "DigrexList/All" (the ten) and "DigrexList/Known" (every type) measure the program's
+// own objects; "Library/<type>/<library>" measures each
 // library that offers the algorithm, called directly, to back the choice of
 // library per digester.
 // The low-level MD4 calls are deprecated in OpenSSL 3 and EVP offers MD4
@@ -12,12 +13,14 @@
 #include <zlib.h>
 
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
+#include <cryptopp/blake2.h>
 #include <cryptopp/crc.h>
 #include <cryptopp/md2.h>
 #include <cryptopp/md4.h>
 #include <cryptopp/md5.h>
 #include <cryptopp/ripemd.h>
 #include <cryptopp/sha.h>
+#include <cryptopp/sha3.h>
 
 #include <openssl/md4.h>
 
@@ -154,10 +157,10 @@ void RunDigester(benchmark::State& state, int type) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(block.size()));
 }
 
-void RunList(benchmark::State& state) {
+void RunList(benchmark::State& state, THashTypes types) {
   const auto& block = Block();
   TDigrexList list;
-  list.Init(AllHashTypes());
+  list.Init(types);
   for (auto _ : state) list.Update(block.data(), uint32_t(block.size()));
   list.Final();
   THashList results;
@@ -178,10 +181,11 @@ TCandidateFactory Evp(const char* name) {
 }
 
 void RegisterAll() {
-  for (THashType t : EveryHashType())
+  for (THashType t : EveryKnownHashType())
     benchmark::RegisterBenchmark(("Digester/" + HashTypeToName(t).toStdString()).c_str(), RunDigester, t)
         ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("DigrexList/All", RunList)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("DigrexList/All", RunList, AllHashTypes())->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("DigrexList/Known", RunList, KnownHashTypes())->Unit(benchmark::kMillisecond);
 
   const std::vector<std::pair<std::string, TCandidateFactory>> candidates = {
       {"CRC32/zlib", [] { return std::make_unique<TZlibCandidate>(); }},
@@ -208,6 +212,26 @@ void RegisterAll() {
       {"RipeMD160/openssl", Evp("RIPEMD160")},
       {"RipeMD160/cryptopp", Cryptopp<CryptoPP::RIPEMD160>()},
       {"RipeMD160/rhash", RHash(RHASH_RIPEMD160)},
+      {"SHA224/openssl", Evp("SHA224")},
+      {"SHA224/cryptopp", Cryptopp<CryptoPP::SHA224>()},
+      {"SHA224/rhash", RHash(RHASH_SHA224)},
+      {"SHA384/openssl", Evp("SHA384")},
+      {"SHA384/cryptopp", Cryptopp<CryptoPP::SHA384>()},
+      {"SHA384/rhash", RHash(RHASH_SHA384)},
+      {"SHA3-256/openssl", Evp("SHA3-256")},
+      {"SHA3-256/cryptopp", Cryptopp<CryptoPP::SHA3_256>()},
+      {"SHA3-256/rhash", RHash(RHASH_SHA3_256)},
+      {"SHA3-512/openssl", Evp("SHA3-512")},
+      {"SHA3-512/cryptopp", Cryptopp<CryptoPP::SHA3_512>()},
+      {"SHA3-512/rhash", RHash(RHASH_SHA3_512)},
+      {"BLAKE2b/openssl", Evp("BLAKE2B-512")},
+      {"BLAKE2b/cryptopp", Cryptopp<CryptoPP::BLAKE2b>()},
+      {"BLAKE2b/rhash", RHash(RHASH_BLAKE2B)},
+      {"BLAKE2s/openssl", Evp("BLAKE2S-256")},
+      {"BLAKE2s/cryptopp", Cryptopp<CryptoPP::BLAKE2s>()},
+      {"BLAKE2s/rhash", RHash(RHASH_BLAKE2S)},
+      {"CRC32C/cryptopp", Cryptopp<CryptoPP::CRC32C>()},
+      {"CRC32C/rhash", RHash(RHASH_CRC32C)},
   };
   for (const auto& [name, make] : candidates)
     benchmark::RegisterBenchmark(("Library/" + name).c_str(), RunCandidate, make)->Unit(benchmark::kMillisecond);

@@ -4,14 +4,16 @@
 #   bench/peers.sh [DIGREXSUM]
 #
 # Hashes one page-cached 1 GiB file, in one run, with digrexsum and with the fastest
-# other tool for each type (rhash, md5sum/sha1sum/sha256sum/sha512sum, openssl dgst),
+# other tool for each type (rhash, md5sum/sha1sum/sha256sum/sha512sum, openssl dgst, and
+# for the types after the ten sha224sum/sha384sum, b2sum, b3sum, xxhsum),
 # then all the types rhash offers in one pass; then several files at once (8 x 128 MiB
 # with SHA256, 8 x 16 MiB with all ten types), and a folder of 20,000 files of 1 KiB
 # against `rhash -r`. Each ratio is measured in one race, the commands taking turns;
 # each time is the best of REPEAT runs (default 3). Prints one table; exits 1 when a
 # target is missed.
 #
-# Targets: per type at most the fastest peer's time (ratio <= 1.00); all rhash types in
+# Targets: per type at most the fastest peer's time (ratio <= 1.00); BLAKE3 also at most
+# 0.8 x plain b3sum (every core, mmap), the one-thread b3sum being its peer above; all rhash types in
 # one pass at most 0.7 x rhash; 8 x 128 MiB SHA256 at most 0.6 x the time of -j 1 and
 # 0.8 x two `rhash --sha256` side by side; all ten types on 8 x 16 MiB at least 1.7 x
 # the rate of -j 1 (time ratio <= 0.59); the folder at most 0.5 x `rhash -r` (CRC32),
@@ -125,6 +127,20 @@ peer_sets=(
   "RipeMD128|32|"
   "RipeMD160|40|openssl dgst -ripemd160|rhash --ripemd160"
   "ED2K|32|rhash --ed2k"
+  "SHA224|56|sha224sum|openssl dgst -sha224|rhash --sha224"
+  "SHA384|96|sha384sum|openssl dgst -sha384|rhash --sha384"
+  "SHA3-224|56|openssl dgst -sha3-224|rhash --sha3-224"
+  "SHA3-256|64|openssl dgst -sha3-256|rhash --sha3-256"
+  "SHA3-384|96|openssl dgst -sha3-384|rhash --sha3-384"
+  "SHA3-512|128|openssl dgst -sha3-512|rhash --sha3-512"
+  "BLAKE2b|128|b2sum|openssl dgst -blake2b512|rhash --blake2b"
+  "BLAKE2s|64|openssl dgst -blake2s256|rhash --blake2s"
+  "BLAKE3|64|b3sum --num-threads 1"
+  "XXH32|8|xxhsum -H0"
+  "XXH64|16|xxhsum -H1"
+  "XXH3|16|xxhsum -H3"
+  "XXH128|32|xxhsum -H2"
+  "CRC32C|8|rhash --crc32c"
 )
 for set in "${peer_sets[@]}"; do
   IFS='|' read -r -a fields <<<"$set"
@@ -168,6 +184,12 @@ for set in "${peer_sets[@]}"; do
   done
   row "$type" "${best_peer% big.bin}" "${BEST[$best_peer]}" "${BEST[$ours]}" 1.00
 done
+
+# BLAKE3 against b3sum as it runs by default: on every core, the file mapped.
+if command -v b3sum >/dev/null; then
+  race "b3sum big.bin" "./digrexsum -a BLAKE3 big.bin"
+  row "BLAKE3" "b3sum (every core, mmap)" "${BEST[b3sum big.bin]}" "${BEST[./digrexsum -a BLAKE3 big.bin]}" 0.80
+fi
 
 rhash_all="rhash --crc32 --md4 --md5 --sha1 --sha256 --sha512 --ripemd160 --ed2k big.bin"
 ours_all="./digrexsum -a CRC32,MD4,MD5,SHA1,SHA256,SHA512,RipeMD160,ED2K big.bin"

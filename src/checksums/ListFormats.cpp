@@ -195,8 +195,4 @@ THashType HashTypeFromTag(QStringView tag) {
   return htNone;
 }
 
-THashType HashTypeFromUserName(const QString& name) {
-  for (THashType t : EveryHashType())
-    if (name.compare(HashTypeToName(t), Qt::CaseInsensitive) == 0) return t;
-  return htNone;
-}
+THashType HashTypeFromUserName(const QString& name) { return HashTypeFromAnyName(name); }

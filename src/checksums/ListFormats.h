@@ -97,5 +97,5 @@ bool UnescapeFileName(QStringView text, QString& name);
 // A tag as other tools write it ("SHA256", "SHA-256", "SHA2-256", "RIPEMD-160",
 // "rmd160", ...) to its type; htNone when it names none of ours.
 THashType HashTypeFromTag(QStringView tag);
-// A type name as typed by a user: the display name in any letter case.
+// A type name as typed by a user: any type's name or alias, in any letter case.
 THashType HashTypeFromUserName(const QString& name);

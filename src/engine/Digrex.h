@@ -39,7 +39,7 @@ class TDigrex {
   // Feeds the raw bytes of an 8-bit text; nothing is converted.
   void UpdateString(const QByteArray& text);
 
-  // A new digester for types 1 to 10; EDigrexError "Not supported hash type: %s" otherwise.
+  // A new digester for a type of the table; EDigrexError "Not supported hash type: %s" otherwise.
   static std::unique_ptr<TDigrex> CreateByType(int type);
   static bool SameDigest(const QString& a, const QString& b) { return ::SameDigest(a, b); }
 

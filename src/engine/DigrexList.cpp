@@ -3,7 +3,7 @@
 #include "engine/HashList.h"
 
 TDigrexList::TDigrexList() {
-  for (THashType t : EveryHashType()) Digesters_[t] = TDigrex::CreateByType(t);
+  for (THashType t : EveryKnownHashType()) Digesters_[t] = TDigrex::CreateByType(t);
 }
 
 TDigrexList::~TDigrexList() {
@@ -12,8 +12,8 @@ TDigrexList::~TDigrexList() {
 
 void TDigrexList::Init(THashTypes enabled) {
   // Slot 0 has no digester: a stray htNone bit (from an unknown name in the
-  // settings) or bits beyond the ten types are dropped rather than followed.
-  Enabled_ = enabled & AllHashTypes();
+  // settings) or bits beyond the table's types are dropped rather than followed.
+  Enabled_ = enabled & KnownHashTypes();
   for (THashType t : HashTypesIn(Enabled_)) Digesters_[t]->Init();
 }
 

@@ -24,7 +24,7 @@ class TDigrexList {
   void GetResults(THashList& target) const;
 
   THashTypes Enabled() const { return Enabled_; }
-  // The digester of a type (1 to 10); slot 0 is empty.
+  // The digester of a type of the table; slot 0 is empty.
   TDigrex* Digester(int type) const { return Digesters_[type].get(); }
 
  private:

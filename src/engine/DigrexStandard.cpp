@@ -39,3 +39,29 @@ TDigrexSHA512::TDigrexSHA512() : TCoreDigrex(RHASH_SHA512) {}
 TDigrexRIPEMD128::TDigrexRIPEMD128() : TCoreDigrex(std::make_unique<CryptoPP::RIPEMD128>()) {}
 
 TDigrexRIPEMD160::TDigrexRIPEMD160() : TCoreDigrex(RHASH_RIPEMD160) {}
+
+TDigrexSHA224::TDigrexSHA224() : TCoreDigrex("SHA224") {}
+
+TDigrexSHA384::TDigrexSHA384() : TCoreDigrex("SHA384") {}
+
+TDigrexSHA3_224::TDigrexSHA3_224() : TCoreDigrex("SHA3-224") {}
+
+TDigrexSHA3_256::TDigrexSHA3_256() : TCoreDigrex("SHA3-256") {}
+
+TDigrexSHA3_384::TDigrexSHA3_384() : TCoreDigrex("SHA3-384") {}
+
+TDigrexSHA3_512::TDigrexSHA3_512() : TCoreDigrex("SHA3-512") {}
+
+TDigrexBLAKE2b::TDigrexBLAKE2b() : TCoreDigrex("BLAKE2B-512") {}
+
+TDigrexBLAKE2s::TDigrexBLAKE2s() : TCoreDigrex("BLAKE2S-256") {}
+
+TDigrexXXH32::TDigrexXXH32() : TCoreDigrex(TXxhKind::Xxh32) {}
+
+TDigrexXXH64::TDigrexXXH64() : TCoreDigrex(TXxhKind::Xxh64) {}
+
+TDigrexXXH3::TDigrexXXH3() : TCoreDigrex(TXxhKind::Xxh3) {}
+
+TDigrexXXH128::TDigrexXXH128() : TCoreDigrex(TXxhKind::Xxh128) {}
+
+TDigrexCRC32C::TDigrexCRC32C() : TCoreDigrex(RHASH_CRC32C) {}

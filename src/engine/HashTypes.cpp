@@ -24,17 +24,43 @@ const std::array<THashTypeInfo, HashTypeCount> HashTypeInfos{{
     {htRipeMD128, "RipeMD128", "RMD128", "TDigrexRIPEMD128", 16, true, 490, "RMD128", "", Make<TDigrexRIPEMD128>},
     {htRipeMD160, "RipeMD160", "RMD160", "TDigrexRIPEMD160", 20, true, 590, "RMD160", "", Make<TDigrexRIPEMD160>},
     {htED2K, "ED2K", "ED2K", "TDigrexED2K", 16, false, 1300, "", "ed2k", Make<TDigrexED2K>},
+    {htSHA224, "SHA224", "SHA224", "TDigrexSHA224", 28, false, 1740, "SHA2224", "sha224", Make<TDigrexSHA224>},
+    {htSHA384, "SHA384", "SHA384", "TDigrexSHA384", 48, false, 1020, "SHA2384", "sha384", Make<TDigrexSHA384>},
+    {htSHA3_224, "SHA3-224", "SHA3-224", "TDigrexSHA3_224", 28, false, 560, "", "sha3-224", Make<TDigrexSHA3_224>},
+    {htSHA3_256, "SHA3-256", "SHA3-256", "TDigrexSHA3_256", 32, false, 530, "", "sha3-256", Make<TDigrexSHA3_256>},
+    {htSHA3_384, "SHA3-384", "SHA3-384", "TDigrexSHA3_384", 48, false, 400, "", "sha3-384", Make<TDigrexSHA3_384>},
+    {htSHA3_512, "SHA3-512", "SHA3-512", "TDigrexSHA3_512", 64, false, 280, "", "sha3-512", Make<TDigrexSHA3_512>},
+    {htBLAKE2b, "BLAKE2b", "BLAKE2b", "TDigrexBLAKE2b", 64, false, 1220, "BLAKE2B512,BLAKE2", "b2,blake2b,blake2",
+     Make<TDigrexBLAKE2b>},
+    {htBLAKE2s, "BLAKE2s", "BLAKE2s", "TDigrexBLAKE2s", 32, false, 740, "BLAKE2S256", "blake2s", Make<TDigrexBLAKE2s>},
+    {htBLAKE3, "BLAKE3", "BLAKE3", "TDigrexBLAKE3", 32, false, 8600, "", "b3,blake3", Make<TDigrexBLAKE3>},
+    {htXXH32, "XXH32", "XXH32", "TDigrexXXH32", 4, false, 9300, "XXHASH32", "xxh32", Make<TDigrexXXH32>},
+    {htXXH64, "XXH64", "XXH64", "TDigrexXXH64", 8, false, 17700, "XXHASH64,XXHASH", "xxh64", Make<TDigrexXXH64>},
+    {htXXH3, "XXH3", "XXH3", "TDigrexXXH3", 8, false, 69000, "XXH364,XXH3LOW", "xxh3", Make<TDigrexXXH3>},
+    {htXXH128, "XXH128", "XXH128", "TDigrexXXH128", 16, false, 71000, "XXH3128", "xxh128", Make<TDigrexXXH128>},
+    {htCRC32C, "CRC32C", "CRC32C", "TDigrexCRC32C", 4, false, 9400, "CASTAGNOLI", "crc32c", Make<TDigrexCRC32C>},
 }};
 
 THashTypes AllHashTypes() {
-  static const THashTypes all = [] {
+  static const THashTypes ten = [] {
+    THashTypes set = 0;
+    for (int t = FirstHashType; t <= LastHashType; ++t) set |= HashTypeBit(t);
+    return set;
+  }();
+  return ten;
+}
+
+THashTypes KnownHashTypes() {
+  static const THashTypes known = [] {
     THashTypes set = 0;
     for (const THashTypeInfo& info : HashTypeInfos)
       if (info.Create != nullptr) set |= HashTypeBit(info.Type);
     return set;
   }();
-  return all;
+  return known;
 }
+
+THashTypes ExtraHashTypes() { return KnownHashTypes() & ~AllHashTypes(); }
 
 static QStringList CommaList(const char* text) {
   return QString::fromLatin1(text).split(u',', Qt::SkipEmptyParts);
@@ -60,9 +86,34 @@ QString HashTypeToName(int type) {
   return QString::fromLatin1(HashTypeInfos[type].Name);
 }
 
-THashType HashTypeFromName(const QString& name) {
+THashType KnownHashTypeFromName(const QString& name) {
   for (const auto& info : HashTypeInfos)
     if (name == QLatin1String(info.Name)) return info.Type;
+  return htNone;
+}
+
+THashType HashTypeFromName(const QString& name) {
+  const THashType type = KnownHashTypeFromName(name);
+  return HasHashType(AllHashTypes(), type) ? type : htNone;
+}
+
+// Upper case without the punctuation that tools put into names.
+static QString NameKey(const QString& name) {
+  QString key;
+  for (QChar c : name) {
+    if (c == u'-' || c == u'_' || c == u' ') continue;
+    key += (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c;
+  }
+  return key;
+}
+
+THashType HashTypeFromAnyName(const QString& name) {
+  const QString key = NameKey(name);
+  if (key.isEmpty()) return htNone;
+  for (THashType t : EveryKnownHashType())
+    if (key == NameKey(HashTypeToName(t))) return t;
+  for (THashType t : EveryKnownHashType())
+    if (HashTypeAliases(t).contains(key)) return t;
   return htNone;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The ten digest algorithms, their names, sets of them and digest text.
+// The digest algorithms, their names, sets of them and digest text. The first ten are the
+// window's rows and the settings file's types; the types after them are offered besides.
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -18,10 +19,26 @@ enum THashType : int {
   htRipeMD128,
   htRipeMD160,
   htED2K,
+  htSHA224,
+  htSHA384,
+  htSHA3_224,
+  htSHA3_256,
+  htSHA3_384,
+  htSHA3_512,
+  htBLAKE2b,
+  htBLAKE2s,
+  htBLAKE3,
+  htXXH32,
+  htXXH64,
+  htXXH3,
+  htXXH128,
+  htCRC32C,
 };
-constexpr int HashTypeCount = 11;  // htNone included
+constexpr int HashTypeCount = htCRC32C + 1;  // htNone included
 constexpr int FirstHashType = htCRC32;
-constexpr int LastHashType = htED2K;
+constexpr int LastHashType = htED2K;         // the last of the ten
+constexpr int LastKnownHashType = htCRC32C;  // the last type of the table
+constexpr int MaxDigestBytes = 64;
 
 // A set of types: bit n for type n.
 using THashTypes = uint32_t;
@@ -42,8 +59,9 @@ struct THashTypeInfo {
   int DigestBytes;          // 0 for htNone
   bool UpperCase;           // letter case of the digest text as produced
   double Rate;              // single-core MB/s on the reference machine; the lanes plan with it
-  const char* Aliases;      // other tags for it in checksum files, comma-separated, upper case
-                            // without punctuation ("SHA2256")
+  const char* Aliases;      // its other names, as tags in checksum files and as names a user
+                            // types: comma-separated, upper case without '-', '_' or blanks
+                            // ("SHA2256" for "sha2-256", "XXH364" for "xxh3_64")
   const char* Suffixes;     // checksum-file extensions naming it, comma-separated, lower case
   TDigesterFactory Create;  // nullptr for htNone
 };
@@ -68,14 +86,14 @@ class THashTypeRange {
 
    private:
     void Skip() {
-      while (Type_ <= LastHashType && !HasHashType(Set_, Type_)) ++Type_;
+      while (Type_ <= LastKnownHashType && !HasHashType(Set_, Type_)) ++Type_;
     }
     THashTypes Set_;
     int Type_;
   };
   explicit THashTypeRange(THashTypes set) : Set_(set) {}
   iterator begin() const { return iterator(Set_, FirstHashType); }
-  iterator end() const { return iterator(Set_, LastHashType + 1); }
+  iterator end() const { return iterator(Set_, LastKnownHashType + 1); }
 
  private:
   THashTypes Set_;
@@ -83,14 +101,27 @@ class THashTypeRange {
 inline THashTypeRange HashTypesIn(THashTypes set) { return THashTypeRange(set); }
 
 QString HashTypeToName(int type);
+// The name of one of the ten, exact case (the settings file's names); htNone otherwise.
 THashType HashTypeFromName(const QString& name);
+// Any type of the table by its name, exact case; htNone otherwise.
+THashType KnownHashTypeFromName(const QString& name);
+// Any type of the table by its name or one of its aliases, ignoring letter case and
+// the '-', '_' and blanks that tools put into names ("sha3_256", "BLAKE2b-512").
+THashType HashTypeFromAnyName(const QString& name);
 int CountHashTypes(THashTypes set);
 QString HashTypesToNames(THashTypes set);
+// The ten named in a comma-separated text; an unknown name sets bit 0 (htNone).
 THashTypes HashTypesFromNames(const QString& text);
-// Every type of the table.
+// The ten types that the window shows and the settings file names: bits 1 to 10.
 THashTypes AllHashTypes();
-// Every type: for (THashType t : EveryHashType()) ...
+// The types of the table after the ten.
+THashTypes ExtraHashTypes();
+// Every type of the table: the ten and the extra ones.
+THashTypes KnownHashTypes();
+// The ten: for (THashType t : EveryHashType()) ...
 inline THashTypeRange EveryHashType() { return HashTypesIn(AllHashTypes()); }
+// Every type of the table, in its order.
+inline THashTypeRange EveryKnownHashType() { return HashTypesIn(KnownHashTypes()); }
 // The row caption of a type, its checksum-file tags other than its name, and the
 // checksum-file extensions that name it (without their "sum" forms).
 QString HashTypeLabel(int type);

@@ -8,7 +8,7 @@
 unsigned TDigestLanes::DefaultThreadCount() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 double TDigestLanes::TypeCost(int type) {
-  if (!HasHashType(AllHashTypes(), type)) return 0;
+  if (!HasHashType(KnownHashTypes(), type)) return 0;
   return 1.0 / (HashTypeInfo(type).Rate * 1e6);
 }
 
@@ -25,7 +25,7 @@ std::vector<THashTypes> TDigestLanes::PlanLanes(THashTypes types, unsigned laneC
     enabled.push_back(type);
   if (enabled.empty()) return {};
   const size_t count = std::min<size_t>(std::max(1u, laneCount), enabled.size());
-  if (count == 1) return {types & AllHashTypes()};
+  if (count == 1) return {types & KnownHashTypes()};
 
   std::vector<THashTypes> lanes(count, 0);
   std::vector<double> loads(count, 0);

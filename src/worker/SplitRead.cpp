@@ -47,7 +47,7 @@ TSplitRead::TSplitRead(unsigned threads, uint32_t blockSize) : Threads_(threads)
 TSplitRead::~TSplitRead() = default;
 
 uint64_t TSplitRead::PieceSize(const TDigrexList& list, THashTypes types, uint64_t size) const {
-  types &= AllHashTypes();
+  types &= KnownHashTypes();
   if (Threads_ < 2 || types == 0 || size < 2 * MinPieceBytes) return 0;
   // Whole pages, so that no two threads read into the same page of the cache.
   uint64_t alignment = 4096;
@@ -63,7 +63,7 @@ uint64_t TSplitRead::PieceSize(const TDigrexList& list, THashTypes types, uint64
 
 TReadResult TSplitRead::Read(const TFile& file, uint64_t pieceSize, TDigrexList& list, THashTypes types,
                              uint64_t& done) {
-  types &= AllHashTypes();
+  types &= KnownHashTypes();
   while (Buffers_.size() < Threads_) Buffers_.push_back(std::make_unique_for_overwrite<uint8_t[]>(BlockSize_));
   Pieces_.clear();
   Pieces_.reserve(static_cast<size_t>((file.Size + pieceSize - 1) / pieceSize));

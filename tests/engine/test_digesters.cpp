@@ -107,6 +107,47 @@ const std::vector<TVector>& Vectors() {
       // Below one chunk the ED2K digest is the MD4 digest of the input.
       {htED2K, "", "31d6cfe0d16ae931b73c59d7e0c089c0"},
       {htED2K, "abc", "a448017aaf21d8525fc10ae87aa6729d"},
+
+      // FIPS 180-4 and FIPS 202 examples, RFC 7693's, and the check values that the
+      // reference tools of BLAKE3, xxHash and CRC-32C print (b3sum, xxhsum, rhash).
+      {htSHA224, "", "d14a028c2a3a2bc9476102bb288234c415a2b01f828ea62ac5b3e42f"},
+      {htSHA224, "abc", "23097d223405d8228642a477bda255b32aadbce4bda0b3f7e36c9da7"},
+      {htSHA384, "",
+       "38b060a751ac96384cd9327eb1b1e36a21fdb71114be07434c0cc7bf63f6e1da274edebfe76f65fbd51ad2f14898b95b"},
+      {htSHA384, "abc",
+       "cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed8086072ba1e7cc2358baeca134c825a7"},
+      {htSHA3_224, "", "6b4e03423667dbb73b6e15454f0eb1abd4597f9a1b078e3f5b5a6bc7"},
+      {htSHA3_224, "abc", "e642824c3f8cf24ad09234ee7d3c766fc9a3a5168d0c94ad73b46fdf"},
+      {htSHA3_256, "", "a7ffc6f8bf1ed76651c14756a061d662f580ff4de43b49fa82d80a4b80f8434a"},
+      {htSHA3_256, "abc", "3a985da74fe225b2045c172d6bd390bd855f086e3e9d525b46bfe24511431532"},
+      {htSHA3_384, "abc",
+       "ec01498288516fc926459f58e2c6ad8df9b473cb0fc08c2596da7cf0e49be4b298d88cea927ac7f539f1edf228376d25"},
+      {htSHA3_512, "abc",
+       "b751850b1a57168a5693cd924b6b096e08f621827444f70d884f5d0240d2712e10e116e9192af3c91a7ec57647e3934057340b4cf408d5"
+       "a56592f8274eec53f0"},
+      {htBLAKE2b, "",
+       "786a02f742015903c6c6fd852552d272912f4740e15847618a86e217f71f5419d25e1031afee585313896444934eb04b903a685b1448b7"
+       "55d56f701afe9be2ce"},
+      {htBLAKE2b, "abc",
+       "ba80a53f981c4d0d6a2797b69f12f6e94c212f14685ac4b74b12bb6fdbffa2d17d87c5392aab792dc252d5de4533cc9518d38aa8dbf192"
+       "5ab92386edd4009923"},
+      {htBLAKE2s, "", "69217a3079908094e11121d042354a7c1f55b6482ca1a51e1b250dfd1ed0eef9"},
+      {htBLAKE2s, "abc", "508c5e8c327c14e2e1a72ba34eeb452f37458b209ed63a294d999b4c86675982"},
+      {htBLAKE3, "", "af1349b9f5f9a1a6a0404dea36dcc9499bcb25c9adc112b7cc9a93cae41f3262"},
+      {htBLAKE3, "abc", "6437b3ac38465133ffb63b75273a8db548c558465d79db03fd359c6cd5bd9d85"},
+      {htBLAKE3, MillionA, "616f575a1b58d4c9797d4217b9730ae5e6eb319d76edef6549b46f4efe31ff8b"},
+      {htXXH32, "", "02cc5d05"},
+      {htXXH32, "abc", "32d153ff"},
+      {htXXH64, "", "ef46db3751d8e999"},
+      {htXXH64, "abc", "44bc2cf5ad770999"},
+      {htXXH3, "", "2d06800538d394c2"},
+      {htXXH3, "abc", "78af5f94892f3950"},
+      {htXXH3, MillionA, "b1fd6fae5285c4eb"},
+      {htXXH128, "", "99aa06d3014798d86001c324468d497f"},
+      {htXXH128, "abc", "06b05ab6733a618578af5f94892f3950"},
+      {htCRC32C, "", "00000000"},
+      {htCRC32C, "123456789", "e3069283"},
+      {htCRC32C, MillionA, "436fe240"},
   };
   return vectors;
 }
@@ -175,7 +216,7 @@ TEST(Digesters, SplitsAgreeOnUnalignedData) {
   // Sizes just off the algorithms' 16/64/128-byte blocks and off 262,144.
   const QByteArray small = PseudoRandom(1000, 7);
   const QByteArray large = PseudoRandom(3 * 262144 + 129, 11);
-  for (THashType t : EveryHashType()) {
+  for (THashType t : EveryKnownHashType()) {
     SCOPED_TRACE(HashTypeToName(t).toStdString());
     const auto type = static_cast<THashType>(t);
     EXPECT_EQ(DigestOf(type, small, TSplit::ByteByByte), DigestOf(type, small));
@@ -205,7 +246,11 @@ TEST(Digesters, TextCaseAndLengthPerType) {
       {htCRC32, 8, "^[0-9A-F]+$"},     {htMD2, 32, "^[0-9a-f]+$"},       {htMD4, 32, "^[0-9a-f]+$"},
       {htMD5, 32, "^[0-9a-f]+$"},      {htSHA1, 40, "^[0-9a-f]+$"},      {htSHA256, 64, "^[0-9A-F]+$"},
       {htSHA512, 128, "^[0-9A-F]+$"},  {htRipeMD128, 32, "^[0-9A-F]+$"}, {htRipeMD160, 40, "^[0-9A-F]+$"},
-      {htED2K, 32, "^[0-9a-f]+$"},
+      {htED2K, 32, "^[0-9a-f]+$"},     {htSHA224, 56, "^[0-9a-f]+$"},    {htSHA384, 96, "^[0-9a-f]+$"},
+      {htSHA3_224, 56, "^[0-9a-f]+$"}, {htSHA3_256, 64, "^[0-9a-f]+$"},  {htSHA3_384, 96, "^[0-9a-f]+$"},
+      {htSHA3_512, 128, "^[0-9a-f]+$"}, {htBLAKE2b, 128, "^[0-9a-f]+$"}, {htBLAKE2s, 64, "^[0-9a-f]+$"},
+      {htBLAKE3, 64, "^[0-9a-f]+$"},   {htXXH32, 8, "^[0-9a-f]+$"},      {htXXH64, 16, "^[0-9a-f]+$"},
+      {htXXH3, 16, "^[0-9a-f]+$"},     {htXXH128, 32, "^[0-9a-f]+$"},    {htCRC32C, 8, "^[0-9a-f]+$"},
   };
   // Random data makes letters in every digest near-certain.
   const QByteArray data = PseudoRandom(5000, 3);
@@ -219,7 +264,7 @@ TEST(Digesters, TextCaseAndLengthPerType) {
 }
 
 TEST(Digesters, UpdateStringFeedsRawBytes) {
-  for (THashType t : EveryHashType()) {
+  for (THashType t : EveryKnownHashType()) {
     SCOPED_TRACE(HashTypeToName(t).toStdString());
     auto digester = TDigrex::CreateByType(t);
     digester->Init();
@@ -237,11 +282,12 @@ TEST(Digesters, UpdateStringFeedsRawBytes) {
 }
 
 TEST(Digesters, FactorySetsTypeAndRejectsOthers) {
-  for (THashType t : EveryHashType()) EXPECT_EQ(TDigrex::CreateByType(t)->HashType, t);
+  for (THashType t : EveryKnownHashType()) EXPECT_EQ(TDigrex::CreateByType(t)->HashType, t);
   EXPECT_EQ(TDigrexMD5().HashType, htNone);
 
-  const std::pair<int, const char*> rejected[] = {
-      {htNone, "Not supported hash type: 0"}, {11, "Not supported hash type: 11"}, {-1, "Not supported hash type: -1"}};
+  const std::pair<int, const char*> rejected[] = {{htNone, "Not supported hash type: 0"},
+                                                  {HashTypeCount, "Not supported hash type: 25"},
+                                                  {-1, "Not supported hash type: -1"}};
   for (const auto& [type, message] : rejected) {
     try {
       TDigrex::CreateByType(type);

@@ -47,6 +47,22 @@ TEST(DigrexList, AllTenTogetherEqualEachAlone) {
   }
 }
 
+TEST(DigrexList, EveryTypeTogetherEqualsEachAlone) {
+  const QByteArray data = Sample();
+  TDigrexList list;
+  // A stray htNone bit and bits past the table are dropped.
+  const THashList known = DigestAll(list, KnownHashTypes() | HashTypeBit(htNone) | (1u << 30), data);
+  EXPECT_EQ(known.Types, KnownHashTypes());
+  for (THashType t : EveryKnownHashType()) {
+    SCOPED_TRACE(HashTypeToName(t).toStdString());
+    EXPECT_EQ(known.GetHash(t), Alone(t, data));
+  }
+  // The extra types alone, then the ten: the second digest holds no trace of the first.
+  const THashList extra = DigestAll(list, ExtraHashTypes(), data);
+  EXPECT_EQ(extra.Types, ExtraHashTypes());
+  EXPECT_EQ(DigestAll(list, AllHashTypes(), data).Types, AllHashTypes());
+}
+
 TEST(DigrexList, EmptySetLeavesTargetUnchanged) {
   THashList target;
   target.SetHash(htMD5, "kept");

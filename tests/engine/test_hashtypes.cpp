@@ -36,7 +36,7 @@ TEST(HashTypes, DigestText) {
 // The table is the one place a type's facts live: each record's factory must make a
 // digester whose digest has the recorded size and letter case.
 TEST(HashTypes, TableRecordsAgreeWithTheirDigesters) {
-  for (THashType t : EveryHashType()) {
+  for (THashType t : EveryKnownHashType()) {
     const THashTypeInfo& info = HashTypeInfo(t);
     SCOPED_TRACE(info.Name);
     EXPECT_EQ(info.Type, t);
@@ -62,7 +62,7 @@ TEST(HashTypes, RangeVisitsTheTypesOfASetInOrder) {
   for ([[maybe_unused]] THashType t : HashTypesIn(0)) ++count;
   EXPECT_EQ(count, 0);
   // htNone and bits beyond the last type are not types of the table.
-  for ([[maybe_unused]] THashType t : HashTypesIn(HashTypeBit(htNone) | (1u << 20))) ++count;
+  for ([[maybe_unused]] THashType t : HashTypesIn(HashTypeBit(htNone) | (1u << 30))) ++count;
   EXPECT_EQ(count, 0);
   for ([[maybe_unused]] THashType t : EveryHashType()) ++count;
   EXPECT_EQ(count, 10);
@@ -76,4 +76,34 @@ TEST(HashTypes, LabelsAliasesAndSuffixes) {
   EXPECT_TRUE(HashTypeSuffixes(htMD5).contains("md5"));
   EXPECT_TRUE(HashTypeSuffixes(htRipeMD160).isEmpty());
   EXPECT_TRUE(HashTypeLabel(99).isEmpty());
+}
+
+// The ten keep the settings file's names and bits; the types after them are offered
+// besides and never enter a set read from the settings.
+TEST(HashTypes, TheTenAndTheExtraTypes) {
+  EXPECT_EQ(KnownHashTypes(), 0x1FFFFFEu);
+  EXPECT_EQ(ExtraHashTypes(), KnownHashTypes() & ~AllHashTypes());
+  EXPECT_EQ(HashTypesToNames(ExtraHashTypes()),
+            "SHA224,SHA384,SHA3-224,SHA3-256,SHA3-384,SHA3-512,BLAKE2b,BLAKE2s,BLAKE3,XXH32,XXH64,XXH3,XXH128,CRC32C");
+  EXPECT_EQ(CountHashTypes(KnownHashTypes()), 24);
+  for (THashType t : HashTypesIn(ExtraHashTypes())) {
+    SCOPED_TRACE(HashTypeToName(t).toStdString());
+    EXPECT_EQ(KnownHashTypeFromName(HashTypeToName(t)), t);
+    EXPECT_EQ(HashTypeFromName(HashTypeToName(t)), htNone);
+  }
+  EXPECT_EQ(KnownHashTypeFromName("RipeMD160"), htRipeMD160);
+  EXPECT_EQ(KnownHashTypeFromName("sha3-256"), htNone);
+  EXPECT_EQ(HashTypesFromNames("CRC32,SHA3-256"), HashTypeBit(htCRC32) | HashTypeBit(htNone));
+}
+
+TEST(HashTypes, AnyNameInAnyCaseOrAlias) {
+  const std::pair<const char*, THashType> cases[] = {
+      {"md5", htMD5},           {"RIPEMD160", htRipeMD160}, {"sha2-256", htSHA256},   {"sha224", htSHA224},
+      {"SHA-384", htSHA384},    {"sha3_256", htSHA3_256},   {"Sha3-512", htSHA3_512}, {"blake2b", htBLAKE2b},
+      {"blake2b512", htBLAKE2b}, {"BLAKE2b-512", htBLAKE2b}, {"blake2s256", htBLAKE2s}, {"b3", htNone},
+      {"blake3", htBLAKE3},     {"xxh32", htXXH32},         {"xxh64", htXXH64},       {"XXH3", htXXH3},
+      {"xxh3_64", htXXH3},      {"xxh128", htXXH128},       {"xxh3_128", htXXH128},   {"crc32c", htCRC32C},
+      {"CRC32", htCRC32},       {"sha3", htNone},           {"", htNone},             {"-", htNone},
+  };
+  for (const auto& [name, type] : cases) EXPECT_EQ(HashTypeFromAnyName(name), type) << name;
 }
