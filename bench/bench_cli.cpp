@@ -11,7 +11,7 @@
 #include "cli/FileHasher.h"
 #include "cli/FileJobs.h"
 #include "cli/ProgressLine.h"
-#include "output/ChecksumFile.h"
+#include "checksums/ChecksumLine.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ void ParseList(benchmark::State& state) {
   QByteArray text;
   for (int i = 0; i < 10000; ++i)
     text += "d41d8cd98f00b204e9800998ecf8427e  folder/file number " + QByteArray::number(i) + ".txt\r\n";
-  for (auto _ : state) benchmark::DoNotOptimize(ParseChecksumText(text, 0, htNone));
+  for (auto _ : state) benchmark::DoNotOptimize(ParseChecksumText(text, {}));
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(ParseList)->Unit(benchmark::kMillisecond);

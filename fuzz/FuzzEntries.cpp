@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "output/ChecksumFile.h"
+#include "checksums/ChecksumLine.h"
 #include "i18n/AsciiText.h"
 #include "i18n/Catalogue.h"
 #include "i18n/Languages.h"
@@ -211,12 +211,10 @@ void FuzzStorageFile(const uint8_t* data, size_t size) {
 void FuzzChecksumFile(const uint8_t* data, size_t size) {
   const QByteArray bytes = Bytes(data, size);
   const int lines = CountLines(bytes);
-  const struct {
-    THashTypes Chosen;
-    THashType FromFileName;
-  } ways[] = {{0, htNone}, {0, htCRC32}, {0, htMD5}, {HashTypeBit(htSHA1) | HashTypeBit(htMD5), htNone}};
-  for (const auto& way : ways) {
-    const TChecksumList list = ParseChecksumText(bytes, way.Chosen, way.FromFileName);
+  const TListContext ways[] = {
+      {0, {}}, {0, {vfSFV, htCRC32}}, {0, {vfSUM, htMD5}}, {HashTypeBit(htSHA1) | HashTypeBit(htMD5), {}}};
+  for (const TListContext& way : ways) {
+    const TChecksumList list = ParseChecksumText(bytes, way);
     Require(list.Entries.size() + list.Unparsed.size() <= size_t(lines), "more lines read than the file has");
     int previous = 0;
     for (const TChecksumEntry& entry : list.Entries) {
@@ -229,6 +227,10 @@ void FuzzChecksumFile(const uint8_t* data, size_t size) {
       if (way.Chosen != 0 && (entry.Candidates & ~way.Chosen) != 0)
         Require(CountHashTypes(entry.Candidates) == 1, "an untagged entry of a type not asked for");
       Require(IsHexText(entry.Digest), "a digest that is not hexadecimal");
+      for (const TListedDigest& more : entry.More) {
+        Require(more.Candidates != 0, "a further digest of no hash type");
+        Require(IsHexText(more.Digest), "a further digest that is not hexadecimal");
+      }
       Require(!entry.Name.isEmpty(), "an entry without a file name");
       Require(!entry.Name.contains(QChar(0)), "a name holding NUL, which no file can have");
     }

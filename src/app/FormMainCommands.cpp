@@ -18,7 +18,7 @@
 #include "dialogs/FormVerify.h"
 #include "i18n/Languages.h"
 #include "i18n/ResourceStrings.h"
-#include "output/VerificationWriter.h"
+#include "checksums/VerificationWriter.h"
 #include "settings/DataFolder.h"
 #include "settings/LanguageChoice.h"
 #include "settings/Settings.h"

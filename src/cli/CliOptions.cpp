@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <thread>
 
+#include "checksums/ListFormats.h"
 #include "util/Version.h"
 
-TLineFormat TCliOptions::HashingFormat() const {
+TVerificationFormat TCliOptions::HashingFormat() const {
   if (Format) return *Format;
-  return CountHashTypes(HashingTypes()) > 1 ? TLineFormat::Tag : TLineFormat::Sum;
+  return CountHashTypes(HashingTypes()) > 1 ? vfTAG : vfSUM;
+}
+
+bool TCliOptions::UpperDigest(TVerificationFormat format, THashType type) const {
+  if (UpperCase) return *UpperCase;
+  // As every peer writes them; SFV tools write CRC32 in upper case.
+  return format == vfSFV && type == FindListFormat(vfSFV)->Type;
 }
 
 unsigned TCliOptions::JobCount() const { return Jobs != 0 ? Jobs : std::max(1u, std::thread::hardware_concurrency()); }
@@ -32,11 +39,17 @@ THashTypes ParseAlgorithmList(const QString& text) {
 
 namespace {
 
-TLineFormat ParseFormat(const QString& text) {
-  if (text == QLatin1String("sum")) return TLineFormat::Sum;
-  if (text == QLatin1String("sfv")) return TLineFormat::Sfv;
-  if (text == QLatin1String("tag")) return TLineFormat::Tag;
-  throw ECliUsageError(QStringLiteral("unknown format '%1' (sum, sfv or tag)").arg(text));
+TVerificationFormat ParseFormat(const QString& text) {
+  for (const TListFormat* format : WritableListFormats())
+    if (text.compare(QLatin1String(format->Identifier), Qt::CaseInsensitive) == 0) return format->Id;
+  throw ECliUsageError(QStringLiteral("unknown format '%1' (%2)").arg(text, WritableListFormatNames()));
+}
+
+// --quiet, --status and --warn each undo the others given before them.
+void SetReporting(TCliOptions& o, bool quiet, bool status, bool warn) {
+  o.Quiet = quiet;
+  o.Status = status;
+  o.Warn = warn;
 }
 
 unsigned ParseJobs(const QString& text) {
@@ -65,7 +78,7 @@ struct TOptionRule {
 const TOptionRule OptionRules[] = {
     {'a', "algorithms", true, [](TCliOptions& o, const QString& v) { o.Algorithms |= ParseAlgorithmList(v); }},
     {0, "format", true, [](TCliOptions& o, const QString& v) { o.Format = ParseFormat(v); }},
-    {0, "tag", false, [](TCliOptions& o, const QString&) { o.Format = TLineFormat::Tag; }},
+    {0, "tag", false, [](TCliOptions& o, const QString&) { o.Format = vfTAG; }},
     {'b', "binary", false, [](TCliOptions& o, const QString&) { o.BinaryMarker = true; }},
     {'t', "text", false, [](TCliOptions& o, const QString&) { o.BinaryMarker = false; }},
     {'z', "zero", false, [](TCliOptions& o, const QString&) { o.Zero = true; }},
@@ -76,10 +89,12 @@ const TOptionRule OptionRules[] = {
     {'j', "jobs", true, [](TCliOptions& o, const QString& v) { o.Jobs = ParseJobs(v); }},
     {'c', "check", false, [](TCliOptions& o, const QString&) { o.Check = true; }},
     {0, "ignore-missing", false, [](TCliOptions& o, const QString&) { o.IgnoreMissing = true; }},
-    {0, "quiet", false, [](TCliOptions& o, const QString&) { o.Quiet = true; }},
-    {0, "status", false, [](TCliOptions& o, const QString&) { o.Status = true; }},
+    {0, "quiet", false, [](TCliOptions& o, const QString&) { SetReporting(o, true, false, false); }},
+    {0, "status", false, [](TCliOptions& o, const QString&) { SetReporting(o, false, true, false); }},
     {0, "strict", false, [](TCliOptions& o, const QString&) { o.Strict = true; }},
-    {'w', "warn", false, [](TCliOptions& o, const QString&) { o.Warn = true; }},
+    {'w', "warn", false, [](TCliOptions& o, const QString&) { SetReporting(o, false, false, true); }},
+    {'v', "verbose", false, [](TCliOptions& o, const QString&) { o.Verbose = true; }},
+    {0, "read-special", false, [](TCliOptions& o, const QString&) { o.ReadSpecial = true; }},
     {'h', "help", false, [](TCliOptions& o, const QString&) { o.Help = true; }},
     {0, "version", false, [](TCliOptions& o, const QString&) { o.Version = true; }},
 };
@@ -102,8 +117,9 @@ void CheckCombination(const TCliOptions& o) {
     if (o.Format || o.Header || o.CrLf || o.UpperCase || o.BinaryMarker || o.Zero)
       throw ECliUsageError(QStringLiteral(
           "--format, --tag, --header, --crlf, --lower, --upper, --binary and --zero are for hashing, not -c"));
-  } else if (o.Quiet || o.Status || o.IgnoreMissing || o.Strict || o.Warn) {
-    throw ECliUsageError(QStringLiteral("--quiet, --status, --ignore-missing, --strict and --warn are for verifying with -c"));
+  } else if (o.Quiet || o.Status || o.IgnoreMissing || o.Strict || o.Warn || o.Verbose || o.ReadSpecial) {
+    throw ECliUsageError(QStringLiteral(
+        "--quiet, --status, --ignore-missing, --strict, --warn, --verbose and --read-special are for verifying with -c"));
   }
   if (o.Zero && o.CrLf) throw ECliUsageError(QStringLiteral("--zero and --crlf exclude each other"));
 }
@@ -164,53 +180,91 @@ QString CliVersionText() {
   return QStringLiteral("digrexsum (%1) %2").arg(ProductName(), GetVersionText());
 }
 
+namespace {
+
+// Words of text wrapped to width after indent, the first line's indent already written.
+QString Wrapped(const QString& text, int indent, int width = 88) {
+  QString out;
+  int column = indent;
+  for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+    if (column > indent && column + 1 + word.size() > width) {
+      out += u'\n' + QString(indent, u' ');
+      column = indent;
+    } else if (column > indent) {
+      out += u' ';
+      ++column;
+    }
+    out += word;
+    column += int(word.size());
+  }
+  return out;
+}
+
+}  // namespace
+
 QString CliUsageText() {
+  // The types, list forms and list names come from their tables.
+  const QString types = HashTypesToNames(AllHashTypes()).replace(u',', QLatin1String(", "));
+  const QString names = ListNamePatterns().join(QLatin1String("; "));
   return QStringLiteral(
-      "Usage: digrexsum [OPTIONS] [PATH...]\n"
-      "       digrexsum -c [OPTIONS] CHECKFILE...\n"
-      "Hashes files, folders (walked in the file system's order) and standard input (- or no\n"
-      "path), each file in one read whatever the number of algorithms and several files at\n"
-      "once; with -c, checks the files listed in checksum files.\n"
-      "\n"
-      "  -a, --algorithms LIST  comma-separated: CRC32, MD2, MD4, MD5, SHA1, SHA256, SHA512,\n"
-      "                         RipeMD128, RipeMD160, ED2K (any letter case), or all;\n"
-      "                         default SHA256. With -c: the type of untagged lines\n"
-      "  -j, --jobs N           files read at once (default: one per core); the output is\n"
-      "                         the same as with -j 1, in the order of the input\n"
-      "\n"
-      "Hashing:\n"
-      "      --format FORMAT    sum: \"digest  name\" (md5sum, sha256sum), sfv: \"name digest\",\n"
-      "                         tag: \"ALG (name) = digest\"; default sum for one algorithm,\n"
-      "                         tag for several\n"
-      "      --tag              the same as --format tag\n"
-      "  -b, --binary           sum lines mark the name with \"*\" (\"digest *name\")\n"
-      "  -t, --text             sum lines without the mark (the default)\n"
-      "  -z, --zero             end each line with NUL, not newline, and leave names\n"
-      "                         unescaped\n"
-      "      --header           start with a \"; Generated by\" comment line\n"
-      "      --crlf             end lines with CR LF\n"
-      "      --lower, --upper   digest letter case (default: each algorithm's own)\n"
-      "\n"
-      "Verifying:\n"
-      "  -c, --check            verify the files listed in CHECKFILE (SFV, sum or tag lines)\n"
-      "      --ignore-missing   skip listed files that do not exist\n"
-      "      --quiet            print failures only\n"
-      "      --status           print no results, only problems with a checksum file;\n"
-      "                         the exit status tells\n"
-      "      --strict           fail when a line is not understood\n"
-      "  -w, --warn             warn about each line not understood\n"
-      "\n"
-      "  -h, --help             show this help\n"
-      "      --version          show the version\n"
-      "\n"
-      "Untagged lines take their type from -a, else the checksum file's extension (.sfv,\n"
-      ".md5, .sha1, .sha256, .sha512, .md4, .md2, .ed2k and their ...sum forms), else the\n"
-      "digest's length; a length several types share is checked against all of them.\n"
-      "Relative names are taken from the checksum file's folder, else from the current\n"
-      "folder. ED2K digests of files whose size is a multiple of 9,728,000 bytes are also\n"
-      "accepted in the form other tools write, with an empty last chunk.\n"
-      "\n"
-      "Exit status: 0 all fine; 1 a path could not be hashed, or with -c: a file failed or\n"
-      "was missing or unreadable, a checksum file had no line understood, nothing was\n"
-      "verified, or (with --strict) a line was not understood; 2 a usage error.\n");
+             "Usage: digrexsum [OPTIONS] [PATH...]\n"
+             "       digrexsum -c [OPTIONS] CHECKFILE...\n"
+             "Hashes files, folders (walked in the file system's order) and standard input (- or no\n"
+             "path), each file in one read whatever the number of algorithms and several files at\n"
+             "once; with -c, checks the files listed in checksum files.\n"
+             "\n"
+             "  -a, --algorithms LIST  %1\n"
+             "  -j, --jobs N           files read at once (default: one per core); the output is\n"
+             "                         the same as with -j 1, in the order of the input\n"
+             "\n"
+             "Hashing:\n"
+             "      --format FORMAT    %2; sum: \"digest  name\" (md5sum, sha256sum),\n"
+             "                         sfv: \"name digest\", tag: \"ALG (name) = digest\"; default\n"
+             "                         sum for one algorithm, tag for several\n"
+             "      --tag              the same as --format tag\n"
+             "  -b, --binary           sum lines mark the name with \"*\" (\"digest *name\")\n"
+             "  -t, --text             sum lines without the mark (the default)\n"
+             "  -z, --zero             end each line with NUL, not newline, and leave names\n"
+             "                         unescaped\n"
+             "      --header           start with a \"; Generated by\" comment line\n"
+             "      --crlf             end lines with CR LF\n"
+             "      --lower, --upper   digest letter case (default: lower, as the sum tools write;\n"
+             "                         CRC32 of SFV lines upper, as SFV tools write)\n"
+             "\n"
+             "Verifying:\n"
+             "  -c, --check            verify the files listed in CHECKFILE\n"
+             "      --ignore-missing   skip listed files that do not exist\n"
+             "      --quiet            print failures and warnings only\n"
+             "      --status           print no results and no warnings, only why a file or a\n"
+             "                         checksum file could not be read; the exit status tells\n"
+             "      --strict           fail when a line is not understood\n"
+             "  -w, --warn             warn about each line not understood\n"
+             "  -v, --verbose          name the type an OK matched where the line left it open\n"
+             "                         (\"name: OK (MD5)\")\n"
+             "      --read-special     read the devices, FIFOs and sockets a list names, which may\n"
+             "                         never end (otherwise: \"not a regular file\")\n"
+             "\n"
+             "  -h, --help             show this help\n"
+             "      --version          show the version\n"
+             "\n"
+             "%3\n"
+             "%4\n"
+             "ED2K digests of files whose size is a multiple of 9,728,000 bytes are also\n"
+             "accepted in the form other tools write, with an empty last chunk.\n"
+             "\n"
+             "Exit status: 0 all fine; 1 a path could not be hashed, or with -c: a file failed or\n"
+             "was missing or unreadable, a checksum file had no line understood, nothing was\n"
+             "verified, or (with --strict) a line was not understood; 2 a usage error.\n")
+      .arg(Wrapped(QStringLiteral("comma-separated: %1 (any letter case), or all; default SHA256. With -c: the "
+                                  "type of untagged lines")
+                       .arg(types),
+                   25),
+           WritableListFormatNames(),
+           Wrapped(QStringLiteral("Checksum files: %1.").arg(ListFormatDescriptions()), 0),
+           Wrapped(QStringLiteral("Untagged lines take their type from -a, else the checksum file's name (%1), else "
+                                  "the digest's length; where several types share a length, the fast ones are read "
+                                  "first and the slow ones only when none of those matched. Relative names are "
+                                  "taken from the current folder, else from the checksum file's folder.")
+                       .arg(names),
+                   0));
 }

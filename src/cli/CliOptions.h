@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "output/DigestLine.h"
+#include "checksums/ListFormats.h"
 #include "engine/HashTypes.h"
 #include "util/Exception.h"
 
@@ -16,14 +16,17 @@ struct TCliOptions {
   bool Help = false;
   bool Version = false;
   THashTypes Algorithms = 0;  // 0: none named
-  std::optional<TLineFormat> Format;
+  std::optional<TVerificationFormat> Format;
   bool Header = false;
   bool CrLf = false;
-  std::optional<bool> UpperCase;  // unset: each algorithm's own case
+  std::optional<bool> UpperCase;  // unset: lower case, CRC32 of SFV lines in upper case
   bool BinaryMarker = false;  // -b: "digest *name"
   bool Zero = false;          // -z: lines end with NUL, names unescaped
+  // --quiet, --status and --warn: the last one given wins, as with md5sum.
   bool Quiet = false;
   bool Status = false;
+  bool Verbose = false;      // -v: "OK (MD5)", the type an open digest matched
+  bool ReadSpecial = false;  // devices, FIFOs and sockets named in a list are read
   bool IgnoreMissing = false;
   bool Strict = false;
   bool Warn = false;
@@ -33,7 +36,9 @@ struct TCliOptions {
   // The types to compute when hashing: the ones named, else SHA256.
   THashTypes HashingTypes() const { return Algorithms != 0 ? Algorithms : HashTypeBit(htSHA256); }
   // The line format when hashing: the one named, else sum for one type and tag for several.
-  TLineFormat HashingFormat() const;
+  TVerificationFormat HashingFormat() const;
+  // The letter case of a digest of type written in format.
+  bool UpperDigest(TVerificationFormat format, THashType type) const;
   // The files hashed at once: -j, else one per core.
   unsigned JobCount() const;
 };

@@ -1,5 +1,7 @@
 #include "cli/CliOutput.h"
 
+#include <cerrno>
+
 #include "util/PathCodec.h"
 
 bool TCliOutput::WriteWhole(FILE* stream, const QByteArray& bytes) {
@@ -9,10 +11,17 @@ bool TCliOutput::WriteWhole(FILE* stream, const QByteArray& bytes) {
   return std::fflush(stream) == 0 && written;
 }
 
+int TCliOutput::WriteText(FILE* stream, const QByteArray& bytes) {
+  errno = 0;
+  if (WriteWhole(stream, bytes)) return 0;
+  return errno != 0 ? errno : EIO;
+}
+
 void TCliOutput::Line(const QString& text) {
   Progress_.Clear();
   // File names go out as the bytes they came in as.
-  if (!WriteWhole(Out_, EncodePath(text) + LineEnd)) OutFailed_ = true;
+  const int error = WriteText(Out_, EncodePath(text) + LineEnd);
+  if (error != 0 && OutError_ == 0) OutError_ = error;
 }
 
 void TCliOutput::Message(const QString& text) {
@@ -20,7 +29,9 @@ void TCliOutput::Message(const QString& text) {
   WriteWhole(Err_, QByteArrayLiteral("digrexsum: ") + EncodePath(text) + '\n');
 }
 
-bool TCliOutput::Finish() {
+int TCliOutput::Finish() {
   Progress_.Clear();
-  return std::fflush(Out_) == 0 && !std::ferror(Out_) && !OutFailed_;
+  errno = 0;
+  if (std::fflush(Out_) != 0 && OutError_ == 0) OutError_ = errno != 0 ? errno : EIO;
+  return OutError_;
 }

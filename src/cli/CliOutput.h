@@ -15,8 +15,10 @@ class TCliOutput {
 
   void Line(const QString& text);
   void Message(const QString& text);
-  // Whether every result was written.
-  bool Finish();
+  // 0 when every result was written, else the system's error number of the first failure.
+  int Finish();
+  // Writes bytes whole; 0, or the system's error number.
+  static int WriteText(FILE* stream, const QByteArray& bytes);
 
   TProgressLine& Progress() { return Progress_; }
   QByteArray LineEnd = "\n";
@@ -27,5 +29,5 @@ class TCliOutput {
   FILE* Out_;
   FILE* Err_;
   TProgressLine& Progress_;
-  bool OutFailed_ = false;
+  int OutError_ = 0;
 };

@@ -1,5 +1,16 @@
 #include "cli/DigrexSum.h"
 
+#include <cstring>
+
+namespace {
+// As md5sum says it: "digrexsum: write error: No space left on device".
+int WriteFailed(FILE* err, int error) {
+  const QByteArray text = QByteArrayLiteral("digrexsum: write error: ") + std::strerror(error) + '\n';
+  TCliOutput::WriteText(err, text);
+  return ceFailed;
+}
+}  // namespace
+
 int RunDigrexSum(const QStringList& args, const TCliStreams& streams) {
   TCliOptions options;
   try {
@@ -13,15 +24,12 @@ int RunDigrexSum(const QStringList& args, const TCliStreams& streams) {
   }
   if (options.Help || options.Version) {
     const QByteArray text = (options.Help ? CliUsageText() : CliVersionText() + u'\n').toUtf8();
-    std::fwrite(text.constData(), 1, size_t(text.size()), streams.Out);
-    return std::fflush(streams.Out) == 0 ? ceOk : ceFailed;
+    const int error = TCliOutput::WriteText(streams.Out, text);
+    return error == 0 ? ceOk : WriteFailed(streams.Err, error);
   }
   TProgressLine progress(streams.Err, streams.ErrIsTerminal);
   TCliOutput output(streams.Out, streams.Err, progress);
   int status = options.Check ? RunVerifying(options, output) : RunHashing(options, output);
-  if (!output.Finish()) {
-    output.Message(QStringLiteral("write error"));
-    status = ceFailed;
-  }
-  return status;
+  const int error = output.Finish();
+  return error == 0 ? status : WriteFailed(streams.Err, error);
 }

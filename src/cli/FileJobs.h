@@ -10,7 +10,7 @@
 
 #include "engine/HashList.h"
 #include "engine/HashTypes.h"
-#include "output/VerifyReport.h"
+#include "checksums/VerifyReport.h"
 #include "reader/ReadResult.h"
 
 class TProgressLine;

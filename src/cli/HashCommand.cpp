@@ -5,7 +5,7 @@
 
 #include "cli/DigrexSum.h"
 #include "cli/FileJobs.h"
-#include "output/VerificationWriter.h"
+#include "checksums/VerificationWriter.h"
 #include "util/FolderWalk.h"
 #include "util/PathCodec.h"
 
@@ -26,7 +26,7 @@ class THashRun {
       Output_.LineEnd = QByteArray(1, '\0');
     else if (Options_.CrLf)
       Output_.LineEnd = "\r\n";
-    if (Options_.Header) Output_.Line(VerificationHeaderLine(Format_ == TLineFormat::Sfv ? vfSFV : vfSUM));
+    if (Options_.Header) Output_.Line(VerificationHeaderLine(Format_ == vfSFV ? vfSFV : vfSUM));
     for (const QString& path : Options_.Paths) HashPath(path);
     Jobs_.Finish();
     return Failed_ ? ceFailed : ceOk;
@@ -57,9 +57,14 @@ class THashRun {
   }
 
   void HashFile(const QString& name, bool regularOnly) {
-    if (Format_ == TLineFormat::Sfv && !Options_.Zero && (name.contains(u'\n') || name.contains(u'\r'))) {
+    if (Format_ == vfSFV && !Options_.Zero && (name.contains(u'\n') || name.contains(u'\r'))) {
       // An SFV line has no way to carry a line break; writing it would split the line.
       Fail(QStringLiteral("%1: a name with a line break cannot be written as SFV").arg(name));
+      return;
+    }
+    if (Format_ == vfSFV && (name.endsWith(u' ') || name.endsWith(u'\t'))) {
+      // Read back, the blanks before the digest would be taken for the gap.
+      Fail(QStringLiteral("%1: a name ending in a blank cannot be written as SFV").arg(name));
       return;
     }
     TFileJob job;
@@ -78,7 +83,7 @@ class THashRun {
     }
     for (THashType t : HashTypesIn(Types_)) {
       QString digest = job.Digests.GetHash(t);
-      if (Options_.UpperCase) digest = ApplyDigestCase(digest, *Options_.UpperCase);
+      digest = ApplyDigestCase(digest, Options_.UpperDigest(Format_, t));
       Output_.Line(FormatDigestLine(Format_, t, digest, name, Style_));
     }
   }
@@ -86,7 +91,7 @@ class THashRun {
   const TCliOptions& Options_;
   TCliOutput& Output_;
   const THashTypes Types_;
-  const TLineFormat Format_;
+  const TVerificationFormat Format_;
   const TLineStyle Style_;
   TFileJobs Jobs_;
   bool Failed_ = false;

@@ -1,23 +1,21 @@
-// Verifying: every file listed in the checksum files, each read once for all
-// the types its line may be of. Results and warnings follow coreutils' sums.
-#include <QFile>
-#include <cerrno>
+// Verifying: every file listed in the checksum files, through the verify
+// session that the verify window runs too. What is printed follows
+// coreutils' sums: "name: OK" on standard output, the problems and the
+// closing warnings on standard error.
 #include <cstring>
-#include <fcntl.h>
-#include <memory>
-#include <unistd.h>
 
+#include "checksums/VerifyReport.h"
 #include "cli/DigrexSum.h"
-#include "cli/FileJobs.h"
-#include "output/ChecksumFile.h"
-#include "output/VerifyReport.h"
-#include "util/PathCodec.h"
+#include "cli/ShellQuote.h"
+#include "verify/VerifySession.h"
 
 namespace {
 
+QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
 // What one checksum file came to, for its closing warnings.
 struct TListCounts {
-  QString Shown;
+  QString Shown;  // quoted
   int Unparsed = 0;
   int Mismatched = 0;
   int Unreadable = 0;
@@ -30,121 +28,80 @@ QString Plural(int n, const char* one, const char* many) {
 
 class TVerifyRun {
  public:
-  TVerifyRun(const TCliOptions& options, TCliOutput& output)
-      : Options_(options), Output_(output), Jobs_(options.JobCount(), output.Progress()) {}
+  TVerifyRun(const TCliOptions& options, TCliOutput& output) : Options_(options), Output_(output) {}
 
   int Run() {
-    for (const QString& path : Options_.Paths) CheckList(path);
-    Jobs_.Finish();
-    if (!Options_.Status)
-      Output_.Message(QStringLiteral("%1 OK, %2 failed, %3 missing, %4 unparsed")
-                          .arg(Passed_)
-                          .arg(Mismatched_)
-                          .arg(Missing_)
-                          .arg(Unparsed_));
-    const bool allFine = Passed_ > 0 && Mismatched_ == 0 && Missing_ == 0 && !ListFailed_ &&
-                         (Unparsed_ == 0 || !Options_.Strict);
+    bool allFine = true;
+    for (const QString& path : Options_.Paths) allFine &= CheckList(path);
     return allFine ? ceOk : ceFailed;
   }
 
  private:
-  // A problem with a checksum file itself: told even with --status.
-  void ListProblem(const QString& message) {
-    Jobs_.Then([this, message] {
-      Output_.Message(message);
-      ListFailed_ = true;
-    });
-  }
-
-  bool ReadList(const QString& path, QByteArray& data) {
-    QFile file;
-    bool opened = false;
-    QString openError;
-    if (path == QLatin1String("-")) {
-      opened = file.open(stdin, QIODevice::ReadOnly);
-    } else {
-      // By its own bytes (PathCodec.h); QFile would re-encode the name and miss one that is not UTF-8.
-      const int fd = ::open(EncodePath(path).constData(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) openError = QString::fromLocal8Bit(std::strerror(errno));
-      opened = fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-      if (fd >= 0 && !opened) ::close(fd);
+  bool CheckList(const QString& path) {
+    TVerifyOptions options;
+    options.Chosen = Options_.Algorithms;
+    options.Lookup = TLookupOrder::CurrentFolderFirst;
+    options.ReadSpecial = Options_.ReadSpecial;
+    options.Jobs = Options_.JobCount();
+    TVerifySession session(options);
+    TListCounts counts;
+    counts.Shown = ShellQuoted(path == QLatin1String("-") ? QStringLiteral("standard input") : path);
+    TProgressLine& progress = Output_.Progress();
+    session.OnRow = [&](TVerifyRow& row) { Report(row, counts); };
+    session.OnFileStarted = [&](const TVerifyRow& row, uint64_t) { progress.FileStarted(row.Name); };
+    session.OnProgress = [&](uint64_t done, uint64_t size) { progress.Advance(done, size); };
+    session.OnWaiting = [&](const TVerifyRow& head, uint64_t read) { progress.Overall(head.Name, read); };
+    const TListOutcome outcome = session.Run(path);
+    if (outcome.State != TListOutcome::TState::Read) {
+      Output_.Message(QStringLiteral("%1: %2").arg(ShellQuoted(path), SystemText(outcome.SystemError)));
+      return false;
     }
-    if (opened) data = file.readAll();
-    if (opened && file.error() == QFileDevice::NoError) return true;
-    ListProblem(QStringLiteral("%1: %2").arg(path, openError.isEmpty() ? file.errorString() : openError));
-    return false;
-  }
-
-  void CheckList(const QString& path) {
-    const bool standardInput = path == QLatin1String("-");
-    QByteArray data;
-    if (!ReadList(path, data)) return;
-    const TChecksumList list =
-        ParseChecksumText(data, Options_.Algorithms, standardInput ? htNone : HashTypeFromChecksumFileName(path));
-    auto counts = std::make_shared<TListCounts>();
-    counts->Shown = standardInput ? QStringLiteral("standard input") : path;
-    counts->Unparsed = int(list.Unparsed.size());
-    Unparsed_ += counts->Unparsed;
-    if (list.Entries.empty()) {
-      ListProblem(QStringLiteral("%1: no properly formatted checksum lines found").arg(counts->Shown));
-      return;
+    if (outcome.Entries == 0) {
+      Output_.Message(QStringLiteral("%1: no properly formatted checksum lines found").arg(counts.Shown));
+      return false;
     }
-    const QString folder = ChecksumListFolder(path);
-    auto unparsed = list.Unparsed.begin();
-    for (const TChecksumEntry& entry : list.Entries) {
-      for (; unparsed != list.Unparsed.end() && unparsed->LineNumber < entry.LineNumber; ++unparsed)
-        WarnUnparsed(*counts, unparsed->LineNumber);
-      TFileJob job;
-      job.Paths = ListedFilePaths(entry.Name, folder);
-      job.Types = entry.Candidates;
-      Jobs_.Submit(std::move(job), [this, entry, counts](const TFileJob& done) { CheckEntry(entry, done, *counts); });
-    }
-    for (; unparsed != list.Unparsed.end(); ++unparsed) WarnUnparsed(*counts, unparsed->LineNumber);
-    Jobs_.Then([this, counts] { CloseList(*counts); });
+    Close(counts);
+    return counts.Read > 0 && counts.Mismatched == 0 && counts.Unreadable == 0 &&
+           (counts.Unparsed == 0 || !Options_.Strict);
   }
 
-  void WarnUnparsed(const TListCounts& counts, int lineNumber) {
-    if (!Options_.Warn) return;
-    const QString message =
-        QStringLiteral("%1: %2: improperly formatted checksum line").arg(counts.Shown).arg(lineNumber);
-    Jobs_.Then([this, message] { Output_.Message(message); });
-  }
-
-  void CloseList(const TListCounts& counts) {
-    if (counts.Unparsed > 0 && (!Options_.Status || Options_.Warn))
-      Output_.Message(QStringLiteral("WARNING: %1 improperly formatted")
-                          .arg(Plural(counts.Unparsed, "line is", "lines are")));
-    if (!Options_.Status && counts.Unreadable > 0)
-      Output_.Message(QStringLiteral("WARNING: %1 could not be read")
-                          .arg(Plural(counts.Unreadable, "listed file", "listed files")));
-    if (!Options_.Status && counts.Mismatched > 0)
-      Output_.Message(QStringLiteral("WARNING: %1 did NOT match")
-                          .arg(Plural(counts.Mismatched, "computed checksum", "computed checksums")));
-    if (Options_.IgnoreMissing && counts.Read == 0) {
-      if (!Options_.Status) Output_.Message(QStringLiteral("%1: no file was verified").arg(counts.Shown));
-      ListFailed_ = true;
+  void Report(const TVerifyRow& row, TListCounts& counts) {
+    switch (row.Status) {
+      case TVerifyStatus::NotUnderstood: {
+        ++counts.Unparsed;
+        if (!Options_.Warn) return;
+        QString message = QStringLiteral("%1: %2: improperly formatted checksum line").arg(counts.Shown).arg(row.LineNumber);
+        if (!row.UnknownType.isEmpty()) message += QStringLiteral(" (unknown type %1)").arg(row.UnknownType);
+        Output_.Message(message);
+        return;
+      }
+      case TVerifyStatus::Missing:
+        if (Options_.IgnoreMissing) return;
+        [[fallthrough]];
+      case TVerifyStatus::Unreadable:
+      case TVerifyStatus::Skipped:
+      case TVerifyStatus::Cancelled:
+        ++counts.Unreadable;
+        Output_.Message(QStringLiteral("%1: %2").arg(ShellQuoted(row.Name), Reason(row)));
+        Result(row.Name, UnreadableVerdict(), false);
+        return;
+      case TVerifyStatus::Failed:
+        ++counts.Read;
+        ++counts.Mismatched;
+        Result(row.Name, FailedVerdict(), false);
+        return;
+      case TVerifyStatus::Ok:
+        ++counts.Read;
+        Result(row.Name, Options_.Verbose && !row.Note.isEmpty() ? QStringLiteral("OK (%1)").arg(row.Note) : row.Verdict,
+               true);
+        return;
     }
   }
 
-  void CheckEntry(const TChecksumEntry& entry, const TFileJob& job, TListCounts& counts) {
-    if (!job.Result.Ok()) {
-      if (Options_.IgnoreMissing && job.Result.SystemError == ENOENT) return;
-      ++Missing_;
-      ++counts.Unreadable;
-      if (!Options_.Status) Output_.Message(QStringLiteral("%1: %2").arg(entry.Name, job.Result.Reason()));
-      Result(entry.Name, UnreadableVerdict(), false);
-      return;
-    }
-    ++counts.Read;
-    const QString verdict = VerifyVerdict(entry, job.Digests, job.OtherForms);
-    if (verdict.isEmpty()) {
-      ++Mismatched_;
-      ++counts.Mismatched;
-      Result(entry.Name, FailedVerdict(), false);
-      return;
-    }
-    ++Passed_;
-    Result(entry.Name, verdict, true);
+  static QString Reason(const TVerifyRow& row) {
+    if (row.NotRegular) return QStringLiteral("not a regular file");
+    if (row.SystemError != 0) return SystemText(row.SystemError);
+    return row.Detail;
   }
 
   void Result(const QString& name, const QString& verdict, bool ok) {
@@ -152,14 +109,23 @@ class TVerifyRun {
     Output_.Line(VerifyReportLine(name, verdict));
   }
 
+  void Close(const TListCounts& counts) {
+    if (Options_.Status) return;
+    if (counts.Unparsed > 0)
+      Output_.Message(QStringLiteral("WARNING: %1 improperly formatted")
+                          .arg(Plural(counts.Unparsed, "line is", "lines are")));
+    if (counts.Unreadable > 0)
+      Output_.Message(QStringLiteral("WARNING: %1 could not be read")
+                          .arg(Plural(counts.Unreadable, "listed file", "listed files")));
+    if (counts.Mismatched > 0)
+      Output_.Message(QStringLiteral("WARNING: %1 did NOT match")
+                          .arg(Plural(counts.Mismatched, "computed checksum", "computed checksums")));
+    if (Options_.IgnoreMissing && counts.Read == 0)
+      Output_.Message(QStringLiteral("%1: no file was verified").arg(counts.Shown));
+  }
+
   const TCliOptions& Options_;
   TCliOutput& Output_;
-  TFileJobs Jobs_;
-  int Passed_ = 0;
-  int Mismatched_ = 0;
-  int Missing_ = 0;
-  int Unparsed_ = 0;
-  bool ListFailed_ = false;
 };
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include <QString>
 #include <functional>
 
-#include "output/VerificationWriter.h"
+#include "checksums/VerificationWriter.h"
 #include "engine/HashTypes.h"
 
 class QComboBox;

@@ -28,7 +28,7 @@
 #include "util/SafeSave.h"
 #include "util/TextFormat.h"
 #include "widgets/MessageBox.h"
-#include "worker/VerifyRunner.h"
+#include "verify/VerifyRunner.h"
 
 namespace {
 

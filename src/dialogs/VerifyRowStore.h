@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "worker/VerifyRunner.h"
+#include "verify/VerifyRunner.h"
 
 class TVerifyRowStore {
  public:

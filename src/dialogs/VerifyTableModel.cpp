@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "i18n/ResourceStrings.h"
-#include "output/VerifyReport.h"
+#include "checksums/VerifyReport.h"
 #include "widgets/Contrast.h"
 #include "widgets/Icons.h"
 

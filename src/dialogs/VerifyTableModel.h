@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dialogs/VerifyRowStore.h"
-#include "worker/VerifyRunner.h"
+#include "verify/VerifyRunner.h"
 
 class TVerifyTableModel : public QAbstractTableModel {
   Q_OBJECT

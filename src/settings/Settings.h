@@ -10,7 +10,7 @@
 //   Settings.SaveToFile(GetSettingsFilePath());
 #include <QString>
 
-#include "output/VerificationWriter.h"
+#include "checksums/VerificationWriter.h"
 #include "engine/HashTypes.h"
 #include "settings/FormLocation.h"
 

@@ -12,7 +12,7 @@
 #include "AppTestSupport.h"
 #include "dialogs/FormSaveLog.h"
 #include "dialogs/FormVerify.h"
-#include "output/VerificationWriter.h"
+#include "checksums/VerificationWriter.h"
 #include "widgets/MessageBox.h"
 
 class TestFormMainSaveClose : public QObject {

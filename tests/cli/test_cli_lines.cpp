@@ -16,21 +16,24 @@ TEST(CliOptions, ReadsHashingAndVerifyingCommandLines) {
   TCliOptions o = ParseCliOptions({});
   EXPECT_EQ(o.Paths, QStringList{QStringLiteral("-")});
   EXPECT_EQ(o.HashingTypes(), HashTypeBit(htSHA256));
-  EXPECT_EQ(o.HashingFormat(), TLineFormat::Sum);
+  EXPECT_EQ(o.HashingFormat(), vfSUM);
 
   o = ParseCliOptions({"-a", "md5,CRC32", "--format=sfv", "--header", "--crlf", "--upper", "x", "--", "-c"});
   EXPECT_EQ(o.Algorithms, HashTypeBit(htMD5) | HashTypeBit(htCRC32));
-  EXPECT_EQ(o.HashingFormat(), TLineFormat::Sfv);
+  EXPECT_EQ(o.HashingFormat(), vfSFV);
   EXPECT_TRUE(o.Header && o.CrLf && o.UpperCase && *o.UpperCase);
   EXPECT_EQ(o.Paths, (QStringList{"x", "-c"}));
 
   o = ParseCliOptions({"--algorithms", "ripemd160", "-asha1"});
-  EXPECT_EQ(o.HashingFormat(), TLineFormat::Tag);  // several types
+  EXPECT_EQ(o.HashingFormat(), vfTAG);  // several types
   EXPECT_EQ(ParseCliOptions({"-a", "all"}).Algorithms, AllHashTypes());
 
+  // --quiet, --status and --warn: the last one wins, as with md5sum.
   o = ParseCliOptions({"-c", "--quiet", "--status", "a.sfv", "-"});
-  EXPECT_TRUE(o.Check && o.Quiet && o.Status);
+  EXPECT_TRUE(o.Check && !o.Quiet && o.Status && !o.Warn);
   EXPECT_EQ(o.Paths, (QStringList{"a.sfv", "-"}));
+  o = ParseCliOptions({"-c", "--status", "-w", "--read-special", "-v", "l"});
+  EXPECT_TRUE(!o.Status && o.Warn && o.ReadSpecial && o.Verbose);
   // The options of the sum tools, bundled as they allow.
   o = ParseCliOptions({"-cw", "--strict", "--ignore-missing", "-j3", "l"});
   EXPECT_TRUE(o.Check && o.Warn && o.Strict && o.IgnoreMissing);
@@ -38,7 +41,7 @@ TEST(CliOptions, ReadsHashingAndVerifyingCommandLines) {
   EXPECT_EQ(o.Paths, QStringList{"l"});
   o = ParseCliOptions({"-bz", "--tag", "--jobs", "1", "-t", "-b"});
   EXPECT_TRUE(o.BinaryMarker && o.Zero);
-  EXPECT_EQ(o.HashingFormat(), TLineFormat::Tag);
+  EXPECT_EQ(o.HashingFormat(), vfTAG);
   EXPECT_EQ(o.JobCount(), 1u);
   EXPECT_FALSE(ParseCliOptions({"-b", "--text"}).BinaryMarker);
   EXPECT_GE(ParseCliOptions({}).JobCount(), 1u);

@@ -12,7 +12,7 @@
 
 #include "cli/CliRunner.h"
 #include "cli/FileHasher.h"
-#include "output/VerificationWriter.h"
+#include "checksums/VerificationWriter.h"
 #include "engine/QStringPrinter.h"
 
 namespace {
@@ -55,7 +55,7 @@ TEST_F(DigrexSumTest, WeVerifyCoreutilsOutputPlainAndTagged) {
       {"sha256sum", {}, ": OK\n"},
       {"md5sum", {QStringLiteral("--tag")}, ": OK\n"},
       {"sha512sum", {QStringLiteral("--tag")}, ": OK\n"},
-      {"sha1sum", {}, ": OK (SHA1)\n"},  // 40 digits: SHA1 or RipeMD160
+      {"sha1sum", {}, ": OK\n"},  // 40 digits: SHA1 or RipeMD160, told only with -v
   };
   for (const Case& c : cases) {
     const QString tool = Tool(c.Tool);
@@ -90,7 +90,7 @@ TEST_F(DigrexSumTest, ReadsWhatSaveLogWritesFromAnotherFolder) {
   };
   const Case cases[] = {
       {vfSFV, htCRC32, "data/log.sfv", "a b.txt: OK\n"},
-      {vfSFV, htMD5, "data/md5.sfv", "a b.txt: OK (MD5)\n"},  // Save Log may put MD5 in an SFV file
+      {vfSFV, htMD5, "data/md5.sfv", "a b.txt: OK\n"},  // Save Log may put MD5 in an SFV file
       {vfSUM, htMD5, "data/log.md5", "a b.txt: OK\n"},
   };
   for (const Case& c : cases) {
@@ -103,7 +103,7 @@ TEST_F(DigrexSumTest, ReadsWhatSaveLogWritesFromAnotherFolder) {
     const TRun run = Sum({QStringLiteral("-c"), QString::fromLatin1(c.File)}, Dir.path());
     EXPECT_EQ(run.Code, 0) << c.File << run.Out.toStdString() << run.Err.toStdString();
     EXPECT_TRUE(run.Out.contains(c.Ok)) << c.File << run.Out.toStdString();
-    EXPECT_TRUE(run.Err.contains("2 OK, 0 failed, 0 missing, 0 unparsed")) << run.Err.toStdString();
+    EXPECT_EQ(run.Err, "") << "a clean run says nothing on standard error";
   }
 }
 
@@ -128,8 +128,13 @@ TEST_F(DigrexSumTest, MixedListReportsEachLineAndCounts) {
             "gone.txt: FAILED open or read\n"
             "sub\\win.txt: OK\n"
             "folder: FAILED open or read\n");
-  EXPECT_TRUE(run.Err.contains("gone.txt: No such file or directory")) << run.Err.toStdString();
-  EXPECT_TRUE(run.Err.contains("2 OK, 1 failed, 2 missing, 1 unparsed")) << run.Err.toStdString();
+  // As coreutils word them: the folder is unreadable, not missing.
+  EXPECT_EQ(run.Err,
+            "digrexsum: gone.txt: No such file or directory\n"
+            "digrexsum: folder: Is a directory\n"
+            "digrexsum: WARNING: 1 line is improperly formatted\n"
+            "digrexsum: WARNING: 2 listed files could not be read\n"
+            "digrexsum: WARNING: 1 computed checksum did NOT match\n");
 
   const TRun quiet = Sum({QStringLiteral("-c"), QStringLiteral("--quiet"), Dir.filePath(QStringLiteral("list"))});
   EXPECT_EQ(quiet.Code, 1);
@@ -139,7 +144,8 @@ TEST_F(DigrexSumTest, MixedListReportsEachLineAndCounts) {
   const TRun status = Sum({QStringLiteral("-c"), QStringLiteral("--status"), Dir.filePath(QStringLiteral("list"))});
   EXPECT_EQ(status.Code, 1);
   EXPECT_TRUE(status.Out.isEmpty());
-  EXPECT_TRUE(status.Err.isEmpty());
+  // --status hides results and warnings, not why a file could not be read.
+  EXPECT_EQ(status.Err, "digrexsum: gone.txt: No such file or directory\ndigrexsum: folder: Is a directory\n");
 }
 
 TEST_F(DigrexSumTest, UnreadableFileFailsOpenOrRead) {
@@ -164,7 +170,7 @@ TEST_F(DigrexSumTest, UnreadableFileFailsOpenOrRead) {
   EXPECT_TRUE(run.Err.contains("Permission denied")) << run.Err.toStdString();
 }
 
-TEST_F(DigrexSumTest, AmbiguousLengthsAreCheckedInOneReadAgainstEveryCandidate) {
+TEST_F(DigrexSumTest, AmbiguousLengthsAreCheckedAgainstEveryCandidateTheSlowOnesLast) {
   Write(QStringLiteral("abc"), "abc");
   // 32 digits: MD2, MD4, MD5, RipeMD128 or ED2K; 40: SHA1 or RipeMD160.
   Write(QStringLiteral("list"),
@@ -173,7 +179,9 @@ TEST_F(DigrexSumTest, AmbiguousLengthsAreCheckedInOneReadAgainstEveryCandidate) 
         "8EB208F7E05D987A9B044A8E98C6B087F15A0BFC  abc\n");
   const TRun run = Sum({QStringLiteral("-c"), Dir.filePath(QStringLiteral("list"))});
   EXPECT_EQ(run.Code, 0) << run.Err.toStdString();
-  EXPECT_EQ(run.Out, "abc: OK (RipeMD128)\nabc: OK (MD2)\nabc: OK (RipeMD160)\n");
+  EXPECT_EQ(run.Out, "abc: OK\nabc: OK\nabc: OK\n");
+  const TRun verbose = Sum({QStringLiteral("-c"), QStringLiteral("-v"), Dir.filePath(QStringLiteral("list"))});
+  EXPECT_EQ(verbose.Out, "abc: OK (RipeMD128)\nabc: OK (MD2)\nabc: OK (RipeMD160)\n");
   // Naming the type takes the choice away.
   const TRun named = Sum({QStringLiteral("-c"), QStringLiteral("-a"), QStringLiteral("md5,sha1"),
                           Dir.filePath(QStringLiteral("list"))});
@@ -224,9 +232,9 @@ TEST_F(DigrexSumTest, HashesFoldersFilesAndStandardInput) {
   ASSERT_EQ(lines.size(), 9) << run.Out.toStdString();  // 4 inputs x 2 types, then the empty rest
   // Files of a folder come before those of its subfolders; no order is imposed among them.
   const QList<QByteArray> top = {lines[0], lines[1], lines[2], lines[3]};
-  EXPECT_TRUE(top.contains("CRC32 (tree/a.txt) = 352441C2"));
+  EXPECT_TRUE(top.contains("CRC32 (tree/a.txt) = 352441c2"));  // lower case, as the peers write
   EXPECT_TRUE(top.contains("MD5 (tree/b.txt) = d41d8cd98f00b204e9800998ecf8427e"));
-  EXPECT_EQ(lines[4], "CRC32 (tree/sub/c.txt) = 352441C2");
+  EXPECT_EQ(lines[4], "CRC32 (tree/sub/c.txt) = 352441c2");
   EXPECT_EQ(lines[7], "MD5 (-) = 900150983cd24fb0d6963f7d28e17f72");
 
   const TRun sfv = Sum({QStringLiteral("--format=sfv"), QStringLiteral("-a"), QStringLiteral("CRC32"),

@@ -67,4 +67,26 @@ TEST(HelpMatchesDocs, ManPageAndCompletionNameTheOptionsOfHelp) {
   EXPECT_EQ(CompletionOptions(), help);
 }
 
+// The types and the forms --format writes, as their tables have them.
+TEST(HelpMatchesDocs, TypesAndFormatsAreThoseOfTheTables) {
+  const QString page = ReadSource("data/man/digrexsum.1");
+  const QString completion = ReadSource("data/completion/digrexsum");
+  const QString help = CliUsageText();
+  for (THashType t : EveryHashType()) {
+    const QString name = HashTypeToName(t);
+    EXPECT_TRUE(page.contains(name)) << name.toStdString();
+    EXPECT_TRUE(completion.contains(name)) << name.toStdString();
+    EXPECT_TRUE(help.contains(name)) << name.toStdString();
+  }
+  static const QRegularExpression formats(QStringLiteral("--format\\)\\s+COMPREPLY=\\(\\$\\(compgen -W '([^']*)'"));
+  const QRegularExpressionMatch m = formats.match(completion);
+  ASSERT_TRUE(m.hasMatch());
+  EXPECT_EQ(m.captured(1).split(u' ').join(QStringLiteral(", ")), WritableListFormatNames());
+  for (const QString& format : WritableListFormatNames().split(QStringLiteral(", "))) {
+    EXPECT_TRUE(page.contains(format + QStringLiteral(": \"")) || page.contains(format + QStringLiteral(": ")))
+        << format.toStdString();
+    EXPECT_TRUE(help.contains(format + QStringLiteral(": "))) << format.toStdString();
+  }
+}
+
 }  // namespace

@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "cli/FileHasher.h"
+#include "checksums/VerificationWriter.h"
 #include "cli/FileJobs.h"
 #include "cli/ProgressLine.h"
-#include "output/VerificationWriter.h"
 #include "engine/QStringPrinter.h"
 #include "util/PathCodec.h"
 #include "reader/ScratchFiles.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliRunner.h"
-#include "output/VerificationWriter.h"
+#include "checksums/VerificationWriter.h"
 
 namespace {
 class SavedLog : public TCliFolderTest {};

@@ -50,7 +50,7 @@ TEST_F(SharedOutput, AnyNumberOfJobsGivesTheBytesOfOneJob) {
   const QStringList runs[] = {
       {"-a", "crc32,md5", "tree", "missing", "tree/d1"},
       {"-a", "sha1", "--format=sfv", "tree/d2", "tree/d3", "missing"},
-      {"-c", "list"},
+      {"-c", "-w", "list"},
   };
   for (const QStringList& args : runs) {
     const TRun one = Sum(QStringList{"-j", "1"} + args, Dir.path());

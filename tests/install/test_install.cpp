@@ -181,7 +181,7 @@ class TestInstallTree : public QObject {
     for (const QString& program : {bin_ + QStringLiteral("/digrexsum"), links_ + QStringLiteral("/digrexsum")}) {
       const TRun run = Run(program, {QStringLiteral("abc.txt")}, env_, root_.path());
       QVERIFY2(run.ExitCode == 0, qPrintable(program + u'\n' + QString::fromUtf8(run.Err)));
-      QCOMPARE(run.Out, AbcSha256 + "  abc.txt\n");
+      QCOMPARE(run.Out, AbcSha256.toLower() + "  abc.txt\n");  // lower case, as sha256sum writes
     }
   }
 

@@ -417,7 +417,7 @@ printf '%s\n' "${COMPREPLY[@]}"
     const QString digrexsum = root_ + QStringLiteral("/usr/bin/digrexsum");
     const TRun hash = Run(digrexsum, {QStringLiteral("abc.txt")}, env_, work_.path());
     QVERIFY2(hash.ExitCode == 0, hash.Err);
-    QCOMPARE(hash.Out, AbcSha256 + "  abc.txt\n");
+    QCOMPARE(hash.Out, AbcSha256.toLower() + "  abc.txt\n");  // lower case, as sha256sum writes
     const TRun check = Run(digrexsum, {QStringLiteral("-c"), QStringLiteral("abc.sfv")}, env_, work_.path());
     QVERIFY2(check.ExitCode == 0, check.Err);
     QCOMPARE(check.Out, QByteArray("abc.txt: OK\n"));

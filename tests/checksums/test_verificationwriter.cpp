@@ -8,7 +8,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "output/VerificationWriter.h"
+#include "checksums/VerificationWriter.h"
 #include "support/FullDisk.h"
 #include "util/Version.h"
 

@@ -8,19 +8,15 @@
 #include <functional>
 #include <vector>
 
+#include "checksums/ListFormats.h"
 #include "engine/HashFile.h"
 #include "engine/HashTypes.h"
 #include "util/Exception.h"
 
 DIGREX_DECLARE_ERROR(ETVerificationError, Exception);
 
-enum TVerificationFormat : int {
-  vfNone = 0,
-  vfSFV = 1,
-  vfSUM = 2,
-};
 
-// "", "SFV", "SUM"; the empty text for unknown numbers.
+// The formats the save dialog offers (ListFormats.h): "SFV", "SUM"; the empty text for others.
 QString VerificationFormatID(TVerificationFormat format);
 // Exact, case-sensitive match; vfNone for anything else ("sfv" included).
 TVerificationFormat VerificationFormatFromID(const QString& id);

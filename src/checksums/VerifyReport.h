@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/HashTypes.h"
-#include "output/ChecksumFile.h"
+#include "checksums/ChecksumLine.h"
 
 class THashList;
 class TDigrexList;
@@ -25,19 +25,24 @@ using TOtherDigestForms = std::vector<TOtherDigestForm>;
 // The folder listed names are relative to ("dir/" with its slash), empty for
 // standard input ("-") or a list in the current folder.
 QString ChecksumListFolder(const QString& listPath);
+// Where relative names are looked for first: the current folder, as the sum
+// tools look (digrexsum), or the list's folder (the verify window, which has
+// no current folder of meaning).
+enum class TLookupOrder { CurrentFolderFirst, ListFolderFirst };
 // The paths a listed name may be at, in the order they are tried: from the
-// list's folder, then from the current folder; each also with "\" as "/", for
-// lists made on Windows. The first one that exists is read.
-QStringList ListedFilePaths(const QString& name, const QString& folder);
+// current folder and from the list's folder; each also with "\" as "/", for
+// lists made on Windows, unless the name was escaped (its "\" are real).
+QStringList ListedFilePaths(const TChecksumEntry& entry, const QString& folder, TLookupOrder order);
 
 // After a read of types that succeeded: the other forms the digesters made.
 TOtherDigestForms OtherDigestForms(const TDigrexList& digesters, THashTypes types);
 
-// "OK"; "OK (MD5)" where the digest's length left the type open; "OK (ED2K,
-// empty last chunk)" where another form matched; empty when nothing matched.
-// matched receives the type that matched (htNone for none).
+// "OK", or empty when a digest of the line did not match. note receives what
+// a reader may want told: the type that matched where the digest's length
+// left it open ("MD5"), or the other form that matched ("ED2K, empty last
+// chunk"); matched, the type the line's first digest matched (htNone for none).
 QString VerifyVerdict(const TChecksumEntry& entry, const THashList& digests, const TOtherDigestForms& others,
-                      THashType* matched = nullptr);
+                      THashType* matched = nullptr, QString* note = nullptr);
 inline QString FailedVerdict() { return QStringLiteral("FAILED"); }
 inline QString UnreadableVerdict() { return QStringLiteral("FAILED open or read"); }
 

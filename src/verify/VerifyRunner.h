@@ -1,9 +1,8 @@
 #pragma once
-// Verifying one checksum list on a thread of its own: each listed file is read
-// once through a TFileReader for every type its line may be of, and judged as
-// digrexsum -c judges it (output/VerifyReport.h). The list itself is read on
-// that thread too, so a huge list or one on a vanished folder never holds up
-// the caller's event loop.
+// The verify window's run of a verify session (VerifySession.h) on a thread
+// of its own, so that a huge list or one on a vanished folder never holds up
+// the caller's event loop. Relative names are looked for beside the list
+// first; the list must be a regular file of at most MaxListBytes.
 //
 //   runner.Start(path);                     // RowsReady / ListFailed / Finished follow
 //   connect(&runner, &TVerifyRunner::RowsReady, ..., [&] { for (auto& row : runner.TakeRows(1024)) ...; });
@@ -23,36 +22,7 @@
 #include <vector>
 
 #include "engine/HashTypes.h"
-
-enum class TVerifyStatus { Ok, Failed, Missing, Unreadable, NotUnderstood, Skipped, Cancelled };
-
-struct TVerifyRow {
-  int LineNumber = 0;
-  TVerifyStatus Status = TVerifyStatus::NotUnderstood;
-  QString Name;  // as listed; for a line not understood, the line
-  THashTypes Candidates = 0;
-  THashType Matched = htNone;
-  QString Expected;
-  QString Computed;  // of the type that matched, else of the first one tried
-  QString Verdict;   // the report's word: "OK (MD5)", "FAILED", "FAILED open or read"
-  QString Detail;    // why the file could not be read
-  uint64_t Size = 0;
-  // Whether digrexsum -c prints a line for it on standard output.
-  bool Reported() const { return !Verdict.isEmpty(); }
-};
-
-struct TVerifyProgress {
-  int Entries = 0;  // listed files; 0 until the list is read
-  int Checked = 0;
-  uint64_t BytesTotal = 0;
-  uint64_t BytesDone = 0;  // the current file's included
-  QString Current;         // the name being read; empty between files
-  int CurrentLine = 0;
-  uint64_t CurrentDone = 0;
-  uint64_t CurrentSize = 0;
-  THashTypes CurrentCandidates = 0;  // the types the current file's digest may be of
-  QString CurrentExpected;           // its digest as listed
-};
+#include "verify/VerifyRow.h"
 
 class TVerifyRunner : public QObject {
   Q_OBJECT
@@ -89,7 +59,6 @@ class TVerifyRunner : public QObject {
 
  private:
   void Run(QString listPath);
-  bool ReadList(const QString& path, QByteArray& data, QString& message);
   void Push(TVerifyRow row);
   void Join();
 

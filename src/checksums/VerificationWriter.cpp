@@ -1,4 +1,4 @@
-#include "output/VerificationWriter.h"
+#include "checksums/VerificationWriter.h"
 
 #include <functional>
 
@@ -13,7 +13,8 @@ namespace {
 }
 
 void CheckFormat(TVerificationFormat format) {
-  if (format != vfSFV && format != vfSUM) ThrowUnsupported(format);
+  const TListFormat* record = FindListFormat(format);
+  if (record == nullptr || !record->Offered) ThrowUnsupported(format);
 }
 
 // The locale's long time without a time-zone name, which has no place in a file header.
@@ -60,32 +61,26 @@ void WriteLine(QIODevice& stream, const QString& line) {
 }
 }  // namespace
 
+// The formats the save dialog offers; vfNone and the rest have no identifier here.
+static const TListFormat* OfferedFormat(TVerificationFormat format) {
+  const TListFormat* record = FindListFormat(format);
+  return record != nullptr && record->Offered ? record : nullptr;
+}
+
 QString VerificationFormatID(TVerificationFormat format) {
-  switch (format) {
-    case vfSFV:
-      return QStringLiteral("SFV");
-    case vfSUM:
-      return QStringLiteral("SUM");
-    default:
-      return {};
-  }
+  const TListFormat* record = OfferedFormat(format);
+  return record != nullptr ? QString::fromLatin1(record->Identifier) : QString();
 }
 
 TVerificationFormat VerificationFormatFromID(const QString& id) {
-  if (id == QLatin1String("SFV")) return vfSFV;
-  if (id == QLatin1String("SUM")) return vfSUM;
+  for (const TListFormat& record : ListFormats())
+    if (record.Offered && id == QLatin1String(record.Identifier)) return record.Id;
   return vfNone;
 }
 
 QString VerificationFormatDescription(TVerificationFormat format) {
-  switch (format) {
-    case vfSFV:
-      return QStringLiteral("Simple file verification (SFV)");
-    case vfSUM:
-      return QStringLiteral("Sum file (MD5SUM, SHA1SUM, etc)");
-    default:
-      return QStringLiteral("none");
-  }
+  const TListFormat* record = OfferedFormat(format);
+  return record != nullptr ? QString::fromLatin1(record->Description) : QStringLiteral("none");
 }
 
 QString VerificationHeaderLine(TVerificationFormat format) {
@@ -111,14 +106,8 @@ QString VerificationDigest(const THashList& hashes, THashType hashType) {
 }
 
 QString VerificationLine(TVerificationFormat format, const QString& name, const QString& digest) {
-  switch (format) {
-    case vfSFV:
-      return name + u' ' + digest;
-    case vfSUM:
-      return digest + QStringLiteral("  ") + name;
-    default:
-      ThrowUnsupported(format);
-  }
+  CheckFormat(format);
+  return FindListFormat(format)->Write(htNone, digest, name, TLineStyle{false, false});
 }
 
 QString TVerificationWriter::HeaderLine() const { return VerificationHeaderLine(Format); }

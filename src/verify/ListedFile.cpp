@@ -1,0 +1,148 @@
+#include "verify/ListedFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "engine/HashList.h"
+#include "i18n/ResourceStrings.h"
+#include "util/PathCodec.h"
+#include "reader/FileReader.h"
+
+namespace {
+
+QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// The path's bytes (PathCodec.h); an ASCII path, the common one, in one step.
+QByteArray PathBytes(const QString& path) {
+  for (const QChar c : path)
+    if (c.unicode() >= 0x80) return EncodePath(path);
+  return path.toLatin1();
+}
+
+// The first path that exists; else the error of the first one, as the sum tools report it.
+int FindFile(const QStringList& paths, QString& found, struct stat& info) {
+  int first = 0;
+  for (const QString& path : paths) {
+    if (::stat(PathBytes(path).constData(), &info) == 0) {
+      found = path;
+      return 0;
+    }
+    if (first == 0) first = errno;
+  }
+  return first != 0 ? first : ENOENT;
+}
+
+// A missing file has no detail: the window says "missing" by its status.
+void SetUnreadable(TVerifyRow& row, int error, const QString& detail = {}) {
+  row.Status = error == ENOENT ? TVerifyStatus::Missing : TVerifyStatus::Unreadable;
+  row.SystemError = error;
+  if (error != ENOENT) row.Detail = detail.isEmpty() ? SystemText(error) : detail;
+}
+
+// For each digest its fast candidates, or all of them where none is fast.
+THashTypes FirstPassTypes(const TChecksumEntry& entry) {
+  const THashTypes slow = SlowHashTypes();
+  auto fastOf = [slow](THashTypes candidates) { return (candidates & ~slow) != 0 ? candidates & ~slow : candidates; };
+  THashTypes types = fastOf(entry.Candidates);
+  for (const TListedDigest& more : entry.More) types |= fastOf(more.Candidates);
+  return types;
+}
+
+TReadResult ReadTypes(TFileReader& reader, const QString& path, bool readSpecial, THashTypes types,
+                      THashList& digests, TOtherDigestForms& others) {
+  const TReadResult opened = readSpecial ? reader.OpenAny(path) : reader.Open(path);
+  if (!opened.Ok()) return opened;
+  const TReadResult result = reader.Read(types, digests);
+  if (result.Ok()) others = OtherDigestForms(reader.Lanes().List(), types);
+  return result;
+}
+
+QString FailureText(const TReadResult& result) {
+  if (result.Outcome == TReadOutcome::NotRegularFile) return RS(rs::fverify_snotregularfile);
+  if (!result.ErrorText.isEmpty()) return result.ErrorText;
+  return result.SystemError != 0 ? SystemText(result.SystemError) : RS(rs::fverify_sreadfailed);
+}
+
+}  // namespace
+
+TVerifyRow RowOfEntry(const TChecksumEntry& entry) {
+  TVerifyRow row;
+  row.LineNumber = entry.LineNumber;
+  row.Status = TVerifyStatus::Missing;
+  row.Name = entry.Name;
+  row.Candidates = entry.Candidates;
+  row.Expected = entry.Digest;
+  row.Verdict = UnreadableVerdict();
+  return row;
+}
+
+TVerifyRow RowOfLine(int lineNumber, const QString& text, const QString& unknownType) {
+  TVerifyRow row;
+  row.LineNumber = lineNumber;
+  row.Name = text;
+  row.UnknownType = unknownType;
+  return row;
+}
+
+bool LookUpListed(TChecksumEntry& entry, const QString& folder, TLookupOrder order, bool readSpecial, QString& path,
+                  TVerifyRow& row) {
+  struct stat info {};
+  int error = FindFile(ListedFilePaths(entry, folder, order), path, info);
+  if (error == ENOENT && entry.Other) {
+    QString otherPath;
+    if (FindFile(ListedFilePaths(*entry.Other, folder, order), otherPath, info) == 0) {
+      const std::shared_ptr<const TChecksumEntry> other = std::move(entry.Other);
+      entry = *other;
+      path = otherPath;
+      error = 0;
+    }
+  }
+  row = RowOfEntry(entry);
+  if (error == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
+  if (error != 0) {
+    SetUnreadable(row, error);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode) && !readSpecial) {
+    row.Status = TVerifyStatus::Unreadable;
+    row.NotRegular = true;
+    row.Detail = RS(rs::fverify_snotregularfile);
+    return false;
+  }
+  row.Size = S_ISREG(info.st_mode) ? uint64_t(info.st_size) : 0;
+  return true;
+}
+
+void ReadListed(TFileReader& reader, const TChecksumEntry& entry, const QString& path, bool readSpecial,
+                TVerifyRow& row) {
+  const THashTypes first = FirstPassTypes(entry);
+  THashList digests;
+  TOtherDigestForms others;
+  TReadResult result = ReadTypes(reader, path, readSpecial, first, digests, others);
+  QString verdict = result.Ok() ? VerifyVerdict(entry, digests, others, &row.Matched, &row.Note) : QString();
+  const THashTypes rest = entry.AllCandidates() & ~first;
+  if (result.Ok() && verdict.isEmpty() && rest != 0) {
+    // None of the quick types matched: the slow ones, in a second read.
+    THashList more;
+    TOtherDigestForms moreOthers;
+    result = ReadTypes(reader, path, readSpecial, rest, more, moreOthers);
+    for (THashType t : HashTypesIn(rest)) digests.SetHash(t, more.GetHash(t));
+    others.insert(others.end(), moreOthers.begin(), moreOthers.end());
+    if (result.Ok()) verdict = VerifyVerdict(entry, digests, others, &row.Matched, &row.Note);
+  }
+  row.Size = result.Bytes;
+  if (result.Ok()) {
+    row.Status = verdict.isEmpty() ? TVerifyStatus::Failed : TVerifyStatus::Ok;
+    row.Verdict = verdict.isEmpty() ? FailedVerdict() : verdict;
+    row.Computed = digests.GetHash(row.Matched != htNone ? row.Matched : *HashTypesIn(entry.Candidates).begin());
+    return;
+  }
+  if (result.Outcome == TReadOutcome::Stopped) {
+    row.Status = TVerifyStatus::Skipped;
+    row.Verdict.clear();
+    return;
+  }
+  SetUnreadable(row, result.SystemError, FailureText(result));
+  row.NotRegular = result.Outcome == TReadOutcome::NotRegularFile;
+}

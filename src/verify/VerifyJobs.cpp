@@ -1,0 +1,146 @@
+#include "verify/VerifyJobs.h"
+
+#include <chrono>
+
+#include "verify/ListedFile.h"
+#include "verify/VerifySession.h"
+#include "reader/FileReader.h"
+
+namespace {
+constexpr auto RedrawEvery = std::chrono::milliseconds(200);
+}
+
+struct TVerifyJobs::TSlot {
+  TChecksumEntry Entry;
+  QString Path;
+  TVerifyRow Row;
+  bool Done = false;  // guarded by Mutex_ while a worker may hold the slot
+};
+
+TVerifyJobs::TVerifyJobs(TVerifySession& owner, unsigned jobs, bool readSpecial)
+    : Owner_(owner), JobCount_(std::max(1u, jobs)), ReadSpecial_(readSpecial) {}
+
+TVerifyJobs::~TVerifyJobs() { Stop(); }
+
+void TVerifyJobs::Stop() {
+  {
+    std::lock_guard lock(Mutex_);
+    Stopping_ = true;
+    Waiting_.clear();
+  }
+  WorkReady_.notify_all();
+  for (std::thread& worker : Workers_) worker.join();
+  Workers_.clear();
+}
+
+TFileReader& TVerifyJobs::LocalReader() {
+  if (!Reader_) {
+    Reader_ = std::make_unique<TFileReader>();
+    Reader_->StopRequested = [this] {
+      return (Owner_.StopRequested && Owner_.StopRequested()) || (Owner_.SkipRequested && Owner_.SkipRequested());
+    };
+    Reader_->OnBlock = [this](uint64_t done, uint64_t size) {
+      if (Owner_.OnProgress) Owner_.OnProgress(done, size);
+    };
+  }
+  return *Reader_;
+}
+
+void TVerifyJobs::Emit(TVerifyRow& row) {
+  if (Owner_.OnRow) Owner_.OnRow(row);
+}
+
+void TVerifyJobs::Finished(TVerifyRow row) {
+  if (InFlight_.empty()) {
+    Emit(row);
+    return;
+  }
+  auto slot = std::make_unique<TSlot>();
+  slot->Row = std::move(row);
+  slot->Done = true;
+  Push(std::move(slot));
+}
+
+void TVerifyJobs::Read(TChecksumEntry entry, QString path, TVerifyRow row) {
+  if (JobCount_ == 1) {
+    if (Owner_.OnFileStarted) Owner_.OnFileStarted(row, row.Size);
+    ReadListed(LocalReader(), entry, path, ReadSpecial_, row);
+    // A file stopped by the end of the run is a row of its own, cancelled.
+    if (row.Status == TVerifyStatus::Skipped && Owner_.StopRequested && Owner_.StopRequested())
+      row.Status = TVerifyStatus::Cancelled;
+    Emit(row);
+    return;
+  }
+  if (Workers_.empty())
+    for (unsigned i = 0; i < JobCount_; ++i) Workers_.emplace_back([this] { WorkerBody(); });
+  auto slot = std::make_unique<TSlot>();
+  slot->Entry = std::move(entry);
+  slot->Path = std::move(path);
+  slot->Row = std::move(row);
+  {
+    std::lock_guard lock(Mutex_);
+    Waiting_.push_back(slot.get());
+  }
+  WorkReady_.notify_one();
+  Push(std::move(slot));
+}
+
+void TVerifyJobs::Push(std::unique_ptr<TSlot> slot) {
+  InFlight_.push_back(std::move(slot));
+  EmitReady(Window);
+}
+
+// Hands out the finished rows at the head, waiting for the head while more than keep are in flight.
+void TVerifyJobs::EmitReady(size_t keep) {
+  while (!InFlight_.empty()) {
+    TSlot& head = *InFlight_.front();
+    {
+      std::unique_lock lock(Mutex_);
+      if (!head.Done && InFlight_.size() <= keep) return;
+      bool told = false;
+      while (!head.Done) {
+        if (SlotDone_.wait_for(lock, RedrawEvery) == std::cv_status::timeout && Owner_.OnWaiting) {
+          lock.unlock();
+          if (!told && Owner_.OnFileStarted) Owner_.OnFileStarted(head.Row, head.Row.Size);
+          told = true;
+          Owner_.OnWaiting(head.Row, ReadBytes_.load(std::memory_order_relaxed));
+          lock.lock();
+        }
+      }
+    }
+    const std::unique_ptr<TSlot> done = std::move(InFlight_.front());
+    InFlight_.pop_front();
+    Emit(done->Row);
+  }
+}
+
+void TVerifyJobs::Drain() { EmitReady(0); }
+
+void TVerifyJobs::Abandon() {
+  Abandoned_ = true;
+  Stop();
+  InFlight_.clear();
+}
+
+void TVerifyJobs::WorkerBody() {
+  TFileReader reader(1);
+  reader.StopRequested = [this] { return Abandoned_.load(); };
+  uint64_t counted = 0;  // of the file being read
+  reader.OnBlock = [this, &counted](uint64_t done, uint64_t) {
+    ReadBytes_.fetch_add(done - counted, std::memory_order_relaxed);
+    counted = done;
+  };
+  std::unique_lock lock(Mutex_);
+  for (;;) {
+    WorkReady_.wait(lock, [this] { return Stopping_ || !Waiting_.empty(); });
+    if (Stopping_) return;
+    TSlot* slot = Waiting_.front();
+    Waiting_.pop_front();
+    lock.unlock();
+    counted = 0;
+    ReadListed(reader, slot->Entry, slot->Path, ReadSpecial_, slot->Row);
+    lock.lock();
+    slot->Done = true;
+    SlotDone_.notify_one();
+  }
+}
