@@ -254,11 +254,15 @@ void VerifyMillionRows(benchmark::State& state) {
         std::vector<TVerifyRow> rows;
         for (int i = first; i < std::min(count, first + 512); ++i) {
           const bool failed = i % 50 == 0;
-          rows.push_back({i + 1, failed ? TVerifyStatus::Failed : TVerifyStatus::Ok,
-                          QStringLiteral("photos/2024/IMG_%1.jpg").arg(i, 7, 10, QLatin1Char('0')),
-                          HashTypeBit(htSHA256), htSHA256, digest,
-                          failed ? QString(64, u'0') : digest.toUpper(), failed ? QStringLiteral("FAILED") : QStringLiteral("OK"),
-                          {}, 0});
+          TVerifyRow& row = rows.emplace_back();
+          row.LineNumber = i + 1;
+          row.Status = failed ? TVerifyStatus::Failed : TVerifyStatus::Ok;
+          row.Name = QStringLiteral("photos/2024/IMG_%1.jpg").arg(i, 7, 10, QLatin1Char('0'));
+          row.Candidates = HashTypeBit(htSHA256);
+          row.Matched = htSHA256;
+          row.Expected = digest;
+          row.Computed = failed ? QString(64, u'0') : digest.toUpper();
+          row.Verdict = failed ? QStringLiteral("FAILED") : QStringLiteral("OK");
         }
         model->Append(std::move(rows));
       }

@@ -1,7 +1,5 @@
 #include "dialogs/FormVerify.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/VerifyTableModel.h"
+#include "dialogs/WindowAccessibility.h"
 #include "engine/HashTypes.h"
 #include "i18n/ResourceStrings.h"
 #include "util/PathCodec.h"
@@ -45,12 +44,6 @@ class TVerifyCells : public QStyledItemDelegate {
   }
 };
 
-// A plain QWidget shows itself to screen readers as a "filler"; this one is a window.
-QAccessibleInterface* VerifyWindowAccessible(const QString& className, QObject* object) {
-  if (className != QLatin1String("TFormVerify") || !object->isWidgetType()) return nullptr;
-  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-}
-
 // "1:05:09" or "4:05": short enough to sit beside the speed.
 QString ClockText(int64_t seconds) {
   const QString minutes = QStringLiteral("%1:%2").arg(seconds / 60 % 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
@@ -64,11 +57,7 @@ constexpr int RowsDelayMs = 25;
 }  // namespace
 
 TFormVerify::TFormVerify(QWidget* parent) : QWidget(parent, Qt::Window) {
-  static const bool accessibleAsWindow = [] {
-    QAccessible::installFactory(VerifyWindowAccessible);
-    return true;
-  }();
-  Q_UNUSED(accessibleAsWindow);
+  InstallWindowAccessibility();
   BuildControls();
   ProgressTimer_.setInterval(200);
   connect(&ProgressTimer_, &QTimer::timeout, this, &TFormVerify::ShowProgress);

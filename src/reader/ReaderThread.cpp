@@ -105,7 +105,13 @@ TReadResult TReaderThread::Run(TState& state) {
   state.WithOwner([&](TReaderThread* owner) {
     if (owner && owner->OnOpened) owner->OnOpened(reader.Size());
   });
-  return reader.Read(state.Types, state.Digests);
+  const TReadResult result = reader.Read(state.Types, state.Digests);
+  if (result.Ok()) {
+    state.WithOwner([&](TReaderThread* owner) {
+      if (owner && owner->OnDigested) owner->OnDigested(reader.Lanes().List(), state.Types);
+    });
+  }
+  return result;
 }
 
 TReadResult TReaderThread::Hash(const QString& path, THashTypes types, THashList& digests, TOpen open) {

@@ -57,6 +57,9 @@ class TReaderThread {
   // As TFileReader's OnBlock and TakeBuffers.
   std::function<void(uint64_t done, uint64_t size)> OnBlock;
   std::function<bool(uint32_t blockSize, uint64_t size)> TakeBuffers;
+  // After a read that succeeded, with the digesters that made the digests (for
+  // the other forms a verify looks at).
+  std::function<void(const TDigrexList& digesters, THashTypes types)> OnDigested;
 
  private:
   struct TState;

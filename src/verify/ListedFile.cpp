@@ -8,6 +8,7 @@
 #include "i18n/ResourceStrings.h"
 #include "util/PathCodec.h"
 #include "reader/FileReader.h"
+#include "reader/ReaderThread.h"
 
 namespace {
 
@@ -49,15 +50,6 @@ THashTypes FirstPassTypes(const TChecksumEntry& entry) {
   return types;
 }
 
-TReadResult ReadTypes(TFileReader& reader, const QString& path, bool readSpecial, THashTypes types,
-                      THashList& digests, TOtherDigestForms& others) {
-  const TReadResult opened = readSpecial ? reader.OpenAny(path) : reader.Open(path);
-  if (!opened.Ok()) return opened;
-  const TReadResult result = reader.Read(types, digests);
-  if (result.Ok()) others = OtherDigestForms(reader.Lanes().List(), types);
-  return result;
-}
-
 QString FailureText(const TReadResult& result) {
   if (result.Outcome == TReadOutcome::NotRegularFile) return RS(rs::fverify_snotregularfile);
   if (!result.ErrorText.isEmpty()) return result.ErrorText;
@@ -65,6 +57,31 @@ QString FailureText(const TReadResult& result) {
 }
 
 }  // namespace
+
+TReadListed ReadingWith(TFileReader& reader) {
+  return [&reader](const QString& path, bool readSpecial, THashTypes types, THashList& digests,
+                   TOtherDigestForms& others) {
+    const TReadResult opened = readSpecial ? reader.OpenAny(path) : reader.Open(path);
+    if (!opened.Ok()) return opened;
+    const TReadResult result = reader.Read(types, digests);
+    if (result.Ok()) others = OtherDigestForms(reader.Lanes().List(), types);
+    return result;
+  };
+}
+
+TReadListed ReadingWith(TReaderThread& reader) {
+  return [&reader](const QString& path, bool readSpecial, THashTypes types, THashList& digests,
+                   TOtherDigestForms& others) {
+    // The forms are taken on the read thread, while its digesters still hold them.
+    reader.OnDigested = [&others](const TDigrexList& digesters, THashTypes read) {
+      others = OtherDigestForms(digesters, read);
+    };
+    const TReadResult result =
+        reader.Hash(path, types, digests, readSpecial ? TReaderThread::TOpen::Any : TReaderThread::TOpen::RegularOnly);
+    reader.OnDigested = nullptr;
+    return result;
+  };
+}
 
 TVerifyRow RowOfEntry(const TChecksumEntry& entry) {
   TVerifyRow row;
@@ -114,19 +131,19 @@ bool LookUpListed(TChecksumEntry& entry, const QString& folder, TLookupOrder ord
   return true;
 }
 
-void ReadListed(TFileReader& reader, const TChecksumEntry& entry, const QString& path, bool readSpecial,
+void ReadListed(const TReadListed& read, const TChecksumEntry& entry, const QString& path, bool readSpecial,
                 TVerifyRow& row) {
   const THashTypes first = FirstPassTypes(entry);
   THashList digests;
   TOtherDigestForms others;
-  TReadResult result = ReadTypes(reader, path, readSpecial, first, digests, others);
+  TReadResult result = read(path, readSpecial, first, digests, others);
   QString verdict = result.Ok() ? VerifyVerdict(entry, digests, others, &row.Matched, &row.Note) : QString();
   const THashTypes rest = entry.AllCandidates() & ~first;
   if (result.Ok() && verdict.isEmpty() && rest != 0) {
     // None of the quick types matched: the slow ones, in a second read.
     THashList more;
     TOtherDigestForms moreOthers;
-    result = ReadTypes(reader, path, readSpecial, rest, more, moreOthers);
+    result = read(path, readSpecial, rest, more, moreOthers);
     for (THashType t : HashTypesIn(rest)) digests.SetHash(t, more.GetHash(t));
     others.insert(others.end(), moreOthers.begin(), moreOthers.end());
     if (result.Ok()) verdict = VerifyVerdict(entry, digests, others, &row.Matched, &row.Note);

@@ -5,6 +5,7 @@
 #include "verify/ListedFile.h"
 #include "verify/VerifySession.h"
 #include "reader/FileReader.h"
+#include "reader/ReaderThread.h"
 
 namespace {
 constexpr auto RedrawEvery = std::chrono::milliseconds(200);
@@ -33,9 +34,9 @@ void TVerifyJobs::Stop() {
   Workers_.clear();
 }
 
-TFileReader& TVerifyJobs::LocalReader() {
+TReaderThread& TVerifyJobs::LocalReader() {
   if (!Reader_) {
-    Reader_ = std::make_unique<TFileReader>();
+    Reader_ = std::make_unique<TReaderThread>();
     Reader_->StopRequested = [this] {
       return (Owner_.StopRequested && Owner_.StopRequested()) || (Owner_.SkipRequested && Owner_.SkipRequested());
     };
@@ -64,7 +65,7 @@ void TVerifyJobs::Finished(TVerifyRow row) {
 void TVerifyJobs::Read(TChecksumEntry entry, QString path, TVerifyRow row) {
   if (JobCount_ == 1) {
     if (Owner_.OnFileStarted) Owner_.OnFileStarted(row, row.Size);
-    ReadListed(LocalReader(), entry, path, ReadSpecial_, row);
+    ReadListed(ReadingWith(LocalReader()), entry, path, ReadSpecial_, row);
     // A file stopped by the end of the run is a row of its own, cancelled.
     if (row.Status == TVerifyStatus::Skipped && Owner_.StopRequested && Owner_.StopRequested())
       row.Status = TVerifyStatus::Cancelled;
@@ -130,6 +131,7 @@ void TVerifyJobs::WorkerBody() {
     ReadBytes_.fetch_add(done - counted, std::memory_order_relaxed);
     counted = done;
   };
+  const TReadListed read = ReadingWith(reader);
   std::unique_lock lock(Mutex_);
   for (;;) {
     WorkReady_.wait(lock, [this] { return Stopping_ || !Waiting_.empty(); });
@@ -138,7 +140,7 @@ void TVerifyJobs::WorkerBody() {
     Waiting_.pop_front();
     lock.unlock();
     counted = 0;
-    ReadListed(reader, slot->Entry, slot->Path, ReadSpecial_, slot->Row);
+    ReadListed(read, slot->Entry, slot->Path, ReadSpecial_, slot->Row);
     lock.lock();
     slot->Done = true;
     SlotDone_.notify_one();

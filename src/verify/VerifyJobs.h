@@ -17,6 +17,7 @@
 
 class TVerifySession;
 class TFileReader;
+class TReaderThread;
 
 class TVerifyJobs {
  public:
@@ -44,12 +45,12 @@ class TVerifyJobs {
   void Emit(TVerifyRow& row);
   void WorkerBody();
   void Stop();
-  TFileReader& LocalReader();
+  TReaderThread& LocalReader();
 
   TVerifySession& Owner_;
   const unsigned JobCount_;
   const bool ReadSpecial_;
-  std::unique_ptr<TFileReader> Reader_;  // the calling thread's, with one job
+  std::unique_ptr<TReaderThread> Reader_;  // with one job: a read that never returns can be given up
   std::deque<std::unique_ptr<TSlot>> InFlight_;  // in list order; the calling thread's
 
   std::mutex Mutex_;
