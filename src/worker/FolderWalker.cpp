@@ -96,7 +96,7 @@ void TFolderWalker::Run() {
       Jobs_.pop_front();
     }
     if (job.Generation != generation) {
-      batch = TBatch();  // what is left of cancelled paths
+      batch.Clear();  // what is left of cancelled paths
       generation = job.Generation;
     }
     RunJob(job, batch);
@@ -144,7 +144,7 @@ bool TFolderWalker::Busy() const {
 
 bool TFolderWalker::HandOver(TBatch& batch, uint64_t generation) {
   TBatch sent = std::move(batch);
-  batch = TBatch();
+  batch.Clear();
   {
     std::unique_lock<std::mutex> lock(Lock_);
     Signal_.wait(lock, [&] { return !InFlight_ || Cancelled(generation); });

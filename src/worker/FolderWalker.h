@@ -79,6 +79,15 @@ class TFolderWalker : public QObject {
     int Completed = 0;
     std::chrono::steady_clock::time_point Since;  // when the first file came
     bool Empty() const { return Files.isEmpty() && Unreadable.isEmpty() && !Missing && Completed == 0; }
+    // In place: GCC 12 takes the move of a fresh batch's empty optional for a read of
+    // uninitialised memory when it inlines it (a false -Wmaybe-uninitialized).
+    void Clear() {
+      Files.clear();
+      Unreadable.clear();
+      Missing.reset();
+      Completed = 0;
+      Since = {};
+    }
   };
 
   class TBatchEvent;
