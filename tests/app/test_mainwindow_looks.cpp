@@ -58,6 +58,17 @@ void AddPaletteRows() {
   QTest::newRow("light, then a dark theme") << LightPalette() << DarkPalette();
 }
 
+// The window made under the row's first palette, then shown under its second one.
+std::unique_ptr<TTestWindow> WindowOfPaletteRow() {
+  QFETCH(QPalette, first);
+  QFETCH(QPalette, then);
+  QApplication::setPalette(first);
+  auto window = std::make_unique<TTestWindow>(QStringList(), false);
+  QApplication::setPalette(then);
+  QCoreApplication::processEvents();
+  return window;
+}
+
 }  // namespace
 
 class TestMainWindowLooks : public QObject {
@@ -76,12 +87,9 @@ class TestMainWindowLooks : public QObject {
   // Every coloured text of the window against its own background: WCAG's 4.5 or more.
   void colouredTextsReadOnLightAndDarkPalettes_data() { AddPaletteRows(); }
   void colouredTextsReadOnLightAndDarkPalettes() {
-    QFETCH(QPalette, first);
     QFETCH(QPalette, then);
-    QApplication::setPalette(first);
-    TTestWindow w({}, false);
-    QApplication::setPalette(then);
-    QCoreApplication::processEvents();
+    const std::unique_ptr<TTestWindow> window = WindowOfPaletteRow();
+    TTestWindow& w = *window;
     auto* hints = w.Find<QWidget>(QStringLiteral("Panel_StartHints"));
     for (const char* name : {"Panel_DragAndDrop_Caption", "Panel_HoldControl_Caption"}) {
       auto* caption = w.Find<QLabel>(QString::fromLatin1(name));
@@ -165,12 +173,8 @@ class TestMainWindowLooks : public QObject {
   // asks of pictures (3:1), on light and dark themes, and look unlike their disabled state.
   void rowPicturesLookEnabled_data() { AddPaletteRows(); }
   void rowPicturesLookEnabled() {
-    QFETCH(QPalette, first);
-    QFETCH(QPalette, then);
-    QApplication::setPalette(first);
-    TTestWindow w({}, false);
-    QApplication::setPalette(then);
-    QCoreApplication::processEvents();
+    const std::unique_ptr<TTestWindow> window = WindowOfPaletteRow();
+    TTestWindow& w = *window;
     for (const char* prefix : {"SB_Copy", "SB_Compare", "SB_Select"}) {
       auto* button = RowControl<QToolButton>(w, prefix, htSHA1);
       const QImage normal = button->icon().pixmap(QSize(16, 16), QIcon::Normal).toImage();

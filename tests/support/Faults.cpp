@@ -43,11 +43,11 @@ TPread RealPread(const char* name) {
 }
 
 bool ArmFromEnvironment() {
-  const char* spec = getenv("DIGREX_READ_FAULT");
-  const char* first = spec ? strchr(spec, ':') : nullptr;
+  const char* setting = getenv("DIGREX_READ_FAULT");
+  const char* first = setting ? strchr(setting, ':') : nullptr;
   const char* second = first ? strchr(first + 1, ':') : nullptr;
   if (!second) return false;
-  const std::string mode(spec, first);
+  const std::string mode(setting, first);
   ReadFaultArm(second + 1, mode == "hang" ? rfHang : mode == "end" ? rfEnd : rfOff, atoll(first + 1));
   return true;
 }
