@@ -22,6 +22,7 @@
 #include <sys/resource.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -196,6 +197,29 @@ void FolderSmallFiles(benchmark::State& state) {
   if (made) QDir(folder).removeRecursively();
 }
 
+// A folder tree (DIGREX_BENCH_GUI_TREE) dropped on the window with the types named in
+// DIGREX_BENCH_GUI_TYPES (default all ten), log viewer open, until every file is logged:
+// bench/small_files.sh times it and takes its peak memory.
+void FolderTree(benchmark::State& state) {
+  const QString folder = qEnvironmentVariable("DIGREX_BENCH_GUI_TREE");
+  if (folder.isEmpty()) {
+    state.SkipWithError("DIGREX_BENCH_GUI_TREE names no folder");
+    return;
+  }
+  const QString names = qEnvironmentVariable("DIGREX_BENCH_GUI_TYPES");
+  const THashTypes types = names.isEmpty() ? AllHashTypes() : HashTypesFromNames(names);
+  int files = 0;
+  for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next()) ++files;
+  for (auto _ : state) {
+    TWindow window(types);
+    double seconds = 0;
+    const double gap = RunUntilFinished(*window.form, files, seconds, [&] { window.form->FormDropFiles({folder}); });
+    state.SetIterationTime(seconds);
+    std::printf("gui-tree: files=%d seconds=%.3f max_gap_ms=%.1f rows=%d\n", files, seconds, gap,
+                window.viewer->Model->rowCount());
+  }
+}
+
 // DIGREX_BENCH_GUI_WALK_FOLDER, or a new folder of DIGREX_BENCH_GUI_WALK_FILES empty
 // files in subfolders of 1,000.
 QString EmptyFilesFolder(bool& made) {
@@ -287,6 +311,7 @@ void FolderWorkerOnly(benchmark::State& state) {
 BENCHMARK(TickGapLargeFile)->Name("TickGap/LargeFile")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FolderSmallFiles)->Name("Folder/SmallFiles")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(WalkHugeFolder)->Name("Walk/HugeFolder")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FolderTree)->Name("Folder/Tree")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FolderWorkerOnly)->Name("Folder/WorkerOnly")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv); }

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Many small files: digrexsum and the window against `rhash -r`, page-cached, in one run.
+#
+#   bench/small_files.sh [DIGREXSUM [BENCH_APP]]
+#
+# A tree of FILES files of 100 bytes (default 100000) in folders of FILES/100 files;
+# MILLION=1 makes it 1,000,000 files in 1,000 folders of 1,000. Each time is the best of
+# REPEAT runs (default 2), the commands taking turns. Rows, each with its target:
+#  - rhash's eight types (CRC32, MD4, MD5, SHA1, SHA256, SHA512, RIPEMD160, ED2K):
+#    digrexsum default at most 0.6 x `rhash -r` with the same types;
+#  - all ten: digrexsum default at most 0.8 x rhash's eight-type time; -j 1 at most
+#    2.2 x digrexsum default;
+#  - SHA256: digrexsum default against `rhash -r --sha256` (shown);
+#  - all ten with a CPU-bound program on another core: -j 1 at most 1.6 x its quiet time;
+#  - the window (bench_app's Folder/Tree: the tree dropped on the main window, log viewer
+#    open, until every file is logged), all ten, SHA256 and rhash's eight: at most 1.25 x
+#    digrexsum default; its peak memory with all ten at most 60 MB + 0.6 KB per file.
+# The window runs on Qt's offscreen platform. Exits 1 when a target is missed.
+# DIGREXSUM and BENCH_APP default to build-bench/, built there as a Release build if missing.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+repeat="${REPEAT:-2}"
+files="${FILES:-100000}"
+[ "${MILLION:-0}" = 1 ] && files=1000000
+per_folder=$((files >= 1000000 ? 1000 : files / 100))
+[ "$per_folder" -ge 1 ] || per_folder=1
+
+. "$root/bench/bench_program.sh"
+digrexsum="$(bench_program digrexsum "${1:-${DIGREXSUM:-}}")"
+bench_app="$(bench_program bench_app "${2:-${BENCH_APP:-}}")"
+command -v rhash >/dev/null || { echo "small_files.sh: rhash is missing (make bench installs it)" >&2; exit 2; }
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/digrex-small.XXXXXX")"
+busy_pid=""
+cleanup() {
+  [ -z "$busy_pid" ] || kill "$busy_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "Preparing $files files of 100 bytes, $per_folder per folder, in $work"
+python3 - "$work/tree" "$files" "$per_folder" <<'PY'
+import os, sys
+top, count, per = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+for i in range(count):
+    if i % per == 0:
+        sub = os.path.join(top, "d%04d" % (i // per))
+        os.makedirs(sub)
+    with open(os.path.join(sub, "f%07d" % i), "wb") as f:
+        f.write(os.urandom(100))
+PY
+tree="$work/tree"
+
+eight_rhash="--crc32 --md4 --md5 --sha1 --sha256 --sha512 --ripemd160 --ed2k"
+eight_ours="CRC32,MD4,MD5,SHA1,SHA256,SHA512,RipeMD160,ED2K"
+all_ten="CRC32,MD2,MD4,MD5,SHA1,SHA256,SHA512,RipeMD128,RipeMD160,ED2K"
+
+seconds() { /usr/bin/time -f "%e" "$@" 2>&1 >/dev/null | tail -1; }
+# The best of REPEAT runs of each command, the commands taking turns: BEST[command].
+declare -A BEST
+race() {
+  local cmd t
+  for cmd in "$@"; do BEST[$cmd]=""; done
+  for _ in $(seq "$repeat"); do
+    for cmd in "$@"; do
+      # shellcheck disable=SC2086
+      t=$(seconds $cmd)
+      if [ -z "${BEST[$cmd]}" ] || awk -v a="$t" -v b="${BEST[$cmd]}" 'BEGIN { exit !(a < b) }'; then BEST[$cmd]=$t; fi
+    done
+  done
+}
+
+missed=0
+printf '%-44s %10s %10s %7s %7s\n' "row" "ours s" "theirs s" "ratio" "target"
+row() {  # label ours theirs limit
+  local ratio verdict
+  ratio=$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+  verdict=$(awk -v r="$ratio" -v l="$4" 'BEGIN { print (l == "-" || r <= l) ? "" : "MISSED" }')
+  [ -z "$verdict" ] || missed=1
+  printf '%-44s %10s %10s %7s %7s %s\n' "$1" "$2" "$3" "$ratio" "$4" "$verdict"
+}
+
+# Every entry and page in the cache first.
+rhash -r --crc32 "$tree" >/dev/null
+"$digrexsum" -a CRC32 "$tree" >/dev/null
+
+d_eight="$digrexsum -a $eight_ours $tree"
+r_eight="rhash -r $eight_rhash $tree"
+d_ten="$digrexsum -a $all_ten $tree"
+d_ten_j1="$digrexsum -j 1 -a $all_ten $tree"
+d_sha="$digrexsum -a SHA256 $tree"
+r_sha="rhash -r --sha256 $tree"
+race "$d_eight" "$r_eight" "$d_ten" "$d_ten_j1" "$d_sha" "$r_sha"
+row "eight: digrexsum / rhash -r" "${BEST[$d_eight]}" "${BEST[$r_eight]}" 0.6
+row "all ten: digrexsum / rhash eight" "${BEST[$d_ten]}" "${BEST[$r_eight]}" 0.8
+row "all ten: digrexsum -j 1 / default" "${BEST[$d_ten_j1]}" "${BEST[$d_ten]}" 2.2
+row "SHA256: digrexsum / rhash -r --sha256" "${BEST[$d_sha]}" "${BEST[$r_sha]}" -
+quiet_j1="${BEST[$d_ten_j1]}"
+quiet=("${BEST[$d_eight]}" "${BEST[$d_ten]}" "${BEST[$d_sha]}")
+
+# A CPU-bound program on another core: a digest of an endless stream.
+sha1sum /dev/zero &
+busy_pid=$!
+sleep 0.5
+race "$d_ten_j1" "$d_ten" "$d_sha" "$r_eight"
+kill "$busy_pid" 2>/dev/null || true
+wait "$busy_pid" 2>/dev/null || true
+busy_pid=""
+row "busy: all ten -j 1 / quiet -j 1" "${BEST[$d_ten_j1]}" "$quiet_j1" 1.6
+row "busy: all ten default / rhash eight" "${BEST[$d_ten]}" "${BEST[$r_eight]}" -
+row "busy: SHA256 default / quiet" "${BEST[$d_sha]}" "${quiet[2]}" -
+
+# The window: best time and the peak memory of its runs.
+window() {  # types -> "seconds peak_kb"
+  local best="" peak=0 out t kb
+  for _ in $(seq "$repeat"); do
+    out=$(DIGREX_BENCH_GUI_TREE="$tree" DIGREX_BENCH_GUI_TYPES="$1" QT_QPA_PLATFORM=offscreen \
+      /usr/bin/time -f "peak_kb=%M" "$bench_app" --benchmark_filter='Folder/Tree' 2>&1)
+    t=$(echo "$out" | sed -n 's/.*gui-tree:.* seconds=\([0-9.]*\).*/\1/p' | head -1)
+    kb=$(echo "$out" | sed -n 's/.*peak_kb=\([0-9]*\).*/\1/p' | tail -1)
+    [ -n "$t" ] || { echo "bench_app gave no time:" >&2; echo "$out" >&2; exit 2; }
+    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
+    [ "$kb" -gt "$peak" ] && peak=$kb
+  done
+  echo "$best $peak"
+}
+read -r w_ten ten_kb < <(window "$all_ten")
+read -r w_sha _ < <(window SHA256)
+read -r w_eight _ < <(window "$eight_ours")
+row "window all ten / digrexsum" "$w_ten" "${quiet[1]}" 1.25
+row "window SHA256 / digrexsum" "$w_sha" "${quiet[2]}" 1.25
+row "window eight / digrexsum" "$w_eight" "${quiet[0]}" 1.25
+limit_kb=$((60000 + files * 6 / 10))
+printf '%-44s %10s %10s %7s %7s %s\n' "window peak memory, all ten (KB)" "$ten_kb" "$limit_kb" \
+  "$(awk -v a="$ten_kb" -v f="$files" 'BEGIN { printf "%.2f", (a - 60000) / f }')" "KB/file" \
+  "$([ "$ten_kb" -le "$limit_kb" ] || { missed=1; echo MISSED; })"
+exit "$missed"
