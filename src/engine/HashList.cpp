@@ -1,31 +1,89 @@
 #include "engine/HashList.h"
 
-static bool ValidType(int type) { return type >= 0 && type < HashTypeCount; }
+#include <bit>
+
+namespace {
+
+bool ValidType(int type) { return type >= 0 && type < HashTypeCount; }
+
+int HexValue(char16_t c, bool upper) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  const char16_t a = upper ? u'A' : u'a';
+  if (c >= a && c <= a + 5) return c - a + 10;
+  return -1;
+}
+
+// The digest bytes of text when text is exactly what DigestBytesToText makes of them.
+bool DigestBytes(int type, const QString& text, QByteArray& bytes) {
+  const THashTypeInfo& info = HashTypeInfo(type);
+  if (info.DigestBytes <= 0 || text.size() != 2 * info.DigestBytes) return false;
+  bytes.resize(info.DigestBytes);
+  for (int i = 0; i < info.DigestBytes; ++i) {
+    const int high = HexValue(text[2 * i].unicode(), info.UpperCase);
+    const int low = HexValue(text[2 * i + 1].unicode(), info.UpperCase);
+    if (high < 0 || low < 0) return false;
+    bytes[i] = static_cast<char>(high << 4 | low);
+  }
+  return true;
+}
+
+THashTypes Below(int type) { return HashTypeBit(type) - 1; }
+
+}  // namespace
+
+int THashList::ByteOffset(int type) const {
+  int offset = 0;
+  for (THashType t : HashTypesIn(Types & ~TextTypes_ & Below(type))) offset += HashTypeInfo(t).DigestBytes;
+  return offset;
+}
+
+int THashList::TextIndex(int type) const { return std::popcount(TextTypes_ & Below(type)); }
 
 bool THashList::HasHash(int type) const { return ValidType(type) && HasHashType(Types, type); }
 
-QString THashList::GetHash(int type) const { return HasHash(type) ? Texts[type] : QString(); }
+QString THashList::GetHash(int type) const {
+  if (!HasHash(type)) return QString();
+  if (HasHashType(TextTypes_, type)) return Texts_[TextIndex(type)];
+  return DigestBytesToText(static_cast<THashType>(type), Bytes_.constData() + ByteOffset(type));
+}
+
+void THashList::Remove(int type) {
+  if (!HasHash(type)) return;
+  if (HasHashType(TextTypes_, type)) Texts_.removeAt(TextIndex(type));
+  else Bytes_.remove(ByteOffset(type), HashTypeInfo(type).DigestBytes);
+  Types &= ~HashTypeBit(type);
+  TextTypes_ &= ~HashTypeBit(type);
+}
 
 void THashList::SetHash(int type, const QString& text) {
   if (!ValidType(type)) return;
+  Remove(type);
   Types |= HashTypeBit(type);
-  Texts[type] = text;
+  QByteArray bytes;
+  if (DigestBytes(type, text, bytes)) {
+    Bytes_.insert(ByteOffset(type), bytes);
+  } else {
+    TextTypes_ |= HashTypeBit(type);
+    Texts_.insert(TextIndex(type), text);
+  }
 }
 
 void THashList::Clear() {
   Types = 0;
-  for (QString& text : Texts) text.clear();
+  TextTypes_ = 0;
+  Bytes_.clear();
+  Texts_.clear();
 }
 
 QString THashList::FirstHash() const {
   for (int t = 0; t < HashTypeCount; ++t)
-    if (HasHash(t)) return Texts[t];
+    if (HasHash(t)) return GetHash(t);
   return QString();
 }
 
 THashType THashList::FindType(const QString& digest) const {
   for (THashType t : HashTypesIn(Types))
-    if (SameDigest(Texts[t], digest)) return t;
+    if (SameDigest(GetHash(t), digest)) return t;
   return htNone;
 }
 
@@ -36,7 +94,7 @@ bool THashList::CompareWith(const THashList& other, THashTypes& matched, THashTy
   int common = 0;
   for (THashType t : HashTypesIn(Types & other.Types)) {
     ++common;
-    if (SameDigest(Texts[t], other.Texts[t])) {
+    if (SameDigest(GetHash(t), other.GetHash(t))) {
       matched |= HashTypeBit(t);
     } else {
       mismatched |= HashTypeBit(t);

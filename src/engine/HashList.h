@@ -1,13 +1,18 @@
 #pragma once
-// The digest texts of one piece of data, one slot per hash type.
+// The digests of one piece of data, one slot per hash type. A digest that is the
+// text of its bytes in the type's letter case (what the digesters give) is kept as
+// those bytes, and made text again when asked for; any other text is kept as given.
+// A record of all ten types so holds 220 bytes of digests instead of ten strings.
+#include <QByteArray>
 #include <QString>
-#include <array>
+#include <QStringList>
 
 #include "engine/HashTypes.h"
 
 class THashList {
  public:
   bool HasHash(int type) const;
+  // The digest text exactly as set.
   QString GetHash(int type) const;
   void SetHash(int type, const QString& text);
   void Clear();
@@ -16,5 +21,14 @@ class THashList {
   bool CompareWith(const THashList& other, THashTypes& matched, THashTypes& mismatched) const;
 
   THashTypes Types = 0;
-  std::array<QString, HashTypeCount> Texts;
+
+ private:
+  // Where the type's digest is, or would go, in Bytes_ or Texts_.
+  int ByteOffset(int type) const;
+  int TextIndex(int type) const;
+  void Remove(int type);
+
+  THashTypes TextTypes_ = 0;  // of Types, those kept as text
+  QByteArray Bytes_;          // the digests of the other types, in type order
+  QStringList Texts_;         // the texts of TextTypes_, in type order
 };

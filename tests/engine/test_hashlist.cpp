@@ -3,6 +3,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <map>
+#include <vector>
 
 #include "engine/Digrex.h"
 #include "engine/HashFile.h"
@@ -36,8 +38,55 @@ TEST(HashList, StoresClearsAndReportsFirst) {
 
   list.Clear();
   EXPECT_EQ(list.Types, 0u);
-  for (const QString& text : list.Texts) EXPECT_TRUE(text.isEmpty());
+  for (int t = 0; t < HashTypeCount; ++t) EXPECT_TRUE(list.GetHash(t).isEmpty()) << t;
   EXPECT_EQ(list.GetHash(htMD2), "");
+}
+
+// Digests are kept as bytes where their text allows; every text reads back as set,
+// whatever was set before, after or in place of it.
+TEST(HashList, EveryTextReadsBackAsSet) {
+  const auto digestOf = [](THashType type, char fill) {
+    const QString text(2 * HashTypeInfo(type).DigestBytes, QLatin1Char(fill));
+    return HashTypeInfo(type).UpperCase ? text.toUpper() : text.toLower();
+  };
+  const auto otherCase = [](const QString& text) {
+    return text == text.toUpper() ? text.toLower() : text.toUpper();
+  };
+  const THashType md5 = htMD5, crc = htCRC32;
+  struct TCase {
+    const char* Name;
+    std::vector<std::pair<THashType, QString>> Set;  // in this order; a type set again replaces its text
+  };
+  const TCase cases[] = {
+      {"all ten as the digesters give them", {}},
+      {"the other letter case", {{md5, otherCase(digestOf(md5, 'c'))}, {crc, otherCase(digestOf(crc, 'd'))}}},
+      {"too short, too long, not hexadecimal",
+       {{md5, QStringLiteral("abc")}, {htSHA1, digestOf(htSHA1, 'a') + QStringLiteral("0")},
+        {htSHA256, QString(64, QLatin1Char('g'))}}},
+      {"bytes replaced by text and text by bytes, between others",
+       {{htSHA512, digestOf(htSHA512, '1')}, {md5, digestOf(md5, 'e')}, {htCRC32, digestOf(htCRC32, '2')},
+        {md5, QStringLiteral("x")}, {htSHA512, QStringLiteral("")}, {md5, digestOf(md5, 'f')},
+        {htSHA512, digestOf(htSHA512, '3')}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::map<int, QString> expected;
+    THashList list;
+    for (THashType t : EveryHashType()) {
+      const QString text = digestOf(t, static_cast<char>('0' + t % 10));
+      list.SetHash(t, text);
+      expected[t] = text;
+    }
+    for (const auto& [type, text] : c.Set) {
+      list.SetHash(type, text);
+      expected[type] = text;
+    }
+    for (const auto& [type, text] : expected) EXPECT_EQ(list.GetHash(type), text) << HashTypeToName(type).toStdString();
+    EXPECT_EQ(list.Types, AllHashTypes());
+    THashList copy = list;
+    copy.SetHash(htMD4, QStringLiteral("changed"));
+    EXPECT_EQ(list.GetHash(htMD4), expected[htMD4]);
+  }
 }
 
 TEST(HashList, FindTypeGivesLowestMatchingType) {
