@@ -23,7 +23,7 @@ class TNamedError final : public Exception {
 
 }  // namespace
 
-TDigrexThread::TDigrexThread(unsigned laneThreads) : Reader(laneThreads, BufferSize) {
+TDigrexThread::TDigrexThread(unsigned laneThreads) : Reader(laneThreads, BufferSize), AheadThreads_(laneThreads) {
   // Checked before every block, so a skip or a termination takes effect within one block read.
   Reader.StopRequested = [this] { return Terminated() || SkipRequested; };
   Reader.TakeBuffers = [this](uint32_t blockSize, uint64_t size) {
@@ -87,14 +87,124 @@ void TDigrexThread::Execute() {
   }
   while (!Terminated()) {
     Sleep(200);
-    QString name;
-    while (!Terminated() && FileQueue->Pop(name)) {
-      UpdateBusy(true, name);
-      ProcessFile(name);
-    }
+    HashQueued();
     if (!Terminated()) UpdateBusy(false, QString());
-    // The block buffers are kept from one file to the next, not while idle.
+    // The block buffers and the threads ahead are kept from one file to the next, not while idle.
+    Ahead_.reset();
     Reader.Release();
+  }
+}
+
+void TDigrexThread::HashQueued() {
+  QString name;
+  uint64_t clears = 0;
+  while (!Terminated() && NextName(name, clears)) {
+    std::unique_ptr<TAheadFile> ahead = AheadFile(name, clears);
+    if (ahead) {
+      Ahead_->Put(std::move(ahead));
+      ReportAhead();
+      continue;
+    }
+    UpdateBusy(true, name);
+    ProcessFile(name);
+  }
+}
+
+bool TDigrexThread::NextName(QString& name, uint64_t& clears) {
+  while (HasHeld_) {
+    HasHeld_ = false;
+    // Held back before a cancel: it goes with the queue.
+    if (HeldClears_ != FileQueue->Clears()) continue;
+    name = std::move(Held_);
+    clears = HeldClears_;
+    return true;
+  }
+  return FileQueue->Pop(name, clears);
+}
+
+std::unique_ptr<TAheadFile> TDigrexThread::AheadFile(const QString& name, uint64_t clears) {
+  if (AheadThreads_ < 2) return nullptr;
+  auto file = std::make_unique<TAheadFile>();
+  file->Record = std::make_shared<THashFile>(name);
+  try {
+    file->Record->ReadProperties();
+  } catch (...) {
+    file->PropertiesFailure = std::current_exception();
+  }
+  if (!file->PropertiesFailure && file->Record->Properties.Size > static_cast<int64_t>(BufferSize)) return nullptr;
+  if (!Ahead_) {
+    TReadAhead::THooks hooks;
+    hooks.StopRequested = [this] { return Terminated(); };
+    hooks.TakeBuffers = [this](uint32_t blockSize, uint64_t size) {
+      return TakeBuffers(blockSize, static_cast<int64_t>(size));
+    };
+    hooks.OnBlock = [this](const THashFile& record, uint64_t done, uint64_t added) {
+      BytesProcessed += static_cast<int64_t>(added);
+      BlockDone(record, static_cast<int64_t>(done));
+    };
+    Ahead_ = std::make_unique<TReadAhead>(AheadThreads_, AheadPerThread * AheadThreads_, std::move(hooks));
+  }
+  if (!Ahead_->Usable()) return nullptr;
+  file->Types = SelectedTypes.load();
+  file->Clears = clears;
+  return file;
+}
+
+void TDigrexThread::ReportAhead() {
+  while (!Terminated() && Ahead_ && Ahead_->Head()) {
+    QString name;
+    uint64_t clears = 0;
+    while (!HasHeld_ && !Ahead_->Full() && FileQueue->Pop(name, clears)) {
+      std::unique_ptr<TAheadFile> file = AheadFile(name, clears);
+      if (!file) {
+        Held_ = std::move(name);
+        HeldClears_ = clears;
+        HasHeld_ = true;
+        break;
+      }
+      Ahead_->Put(std::move(file));
+    }
+    if (!ReportAheadFile()) Ahead_.reset();
+  }
+}
+
+bool TDigrexThread::ReportAheadFile() {
+  const TAheadFile* head = Ahead_->Head();
+  // Taken before a cancel: it goes with the queue, unseen.
+  if (head->Clears != FileQueue->Clears()) {
+    Ahead_->DropHead();
+    return true;
+  }
+  const THashFilePtr record = head->Record;
+  UpdateBusy(true, record->FileName);
+  PostObject(weFileStarted, record);
+  const std::unique_ptr<TAheadFile> file = Ahead_->Next([this] { return Terminated() || SkipRequested; });
+  if (!file) return false;
+  Guarded(*record, [&] {
+    if (file->PropertiesFailure) std::rethrow_exception(file->PropertiesFailure);
+    PostObject(weFileInfo, record);
+    if (file->Opened) PostEvent(weProgress, 0);
+    for (const auto& [done, size] : file->Blocks)
+      if (size > 0)
+        PostEvent(weProgress, static_cast<int64_t>(static_cast<double>(done) / static_cast<double>(size) * 100.0));
+    CheckRead(file->Result, record->FileName);
+    if (file->Result.Ok() && !Terminated() && !SkipRequested) {
+      record->Hashes = std::move(file->Digests);
+      PostObject(weFileFinished, record);
+    }
+  });
+  return true;
+}
+
+void TDigrexThread::Guarded(THashFile& record, const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const Exception& error) {
+    ReportError(error, record);
+  } catch (const std::bad_alloc&) {
+    ReportError(EOutOfMemory(QStringLiteral("Out of memory")), record);
+  } catch (const std::exception& error) {
+    ReportError(Exception(QString::fromLocal8Bit(error.what())), record);
   }
 }
 
@@ -113,7 +223,7 @@ void TDigrexThread::UpdateBusy(bool busy, const QString& name) {
 void TDigrexThread::ProcessFile(const QString& name) {
   const auto record = std::make_shared<THashFile>(name);
   PostObject(weFileStarted, record);
-  try {
+  Guarded(*record, [&] {
     record->ReadProperties();
     PostObject(weFileInfo, record);
     THashList digests;
@@ -122,13 +232,7 @@ void TDigrexThread::ProcessFile(const QString& name) {
       record->Hashes = digests;
       PostObject(weFileFinished, record);
     }
-  } catch (const Exception& error) {
-    ReportError(error, *record);
-  } catch (const std::bad_alloc&) {
-    ReportError(EOutOfMemory(QStringLiteral("Out of memory")), *record);
-  } catch (const std::exception& error) {
-    ReportError(Exception(QString::fromLocal8Bit(error.what())), *record);
-  }
+  });
 }
 
 void TDigrexThread::HashFileContents(THashFile& record, THashList& digests) {
@@ -143,6 +247,10 @@ void TDigrexThread::HashFileContents(THashFile& record, THashList& digests) {
   };
   const TReadResult result = Reader.Hash(record.FileName, SelectedTypes.load(), digests);
   Reader.OnBlock = nullptr;
+  CheckRead(result, record.FileName);
+}
+
+void TDigrexThread::CheckRead(const TReadResult& result, const QString& name) {
   switch (result.Outcome) {
     case TReadOutcome::Done:
       PostEvent(weProgress, 100);
@@ -151,7 +259,7 @@ void TDigrexThread::HashFileContents(THashFile& record, THashList& digests) {
       return;
     case TReadOutcome::ReadFailed:
     case TReadOutcome::Changed:
-      throw EReadError(QStringLiteral("Unable to read file \"%1\": %2").arg(record.FileName, result.Reason()));
+      throw EReadError(QStringLiteral("Unable to read file \"%1\": %2").arg(name, result.Reason()));
     case TReadOutcome::OutOfMemory:
       throw EOutOfMemory(QStringLiteral("Out of memory"));
     case TReadOutcome::DigesterFailed:
@@ -161,7 +269,7 @@ void TDigrexThread::HashFileContents(THashFile& record, THashList& digests) {
     case TReadOutcome::NotRegularFile:
       break;
   }
-  throw EFOpenError(OpenErrorText(record.FileName));
+  throw EFOpenError(OpenErrorText(name));
 }
 
 void TDigrexThread::ReportError(const Exception& error, THashFile& record) {

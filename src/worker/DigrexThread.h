@@ -10,12 +10,18 @@
 // Files are read on a thread of the reader's (TReaderThread): a read that never
 // returns is given up on a skip or a termination, and the next file is read
 // on a new thread.
+// Files of one block at most are read and digested ahead, several at once, on as many
+// threads as laneThreads (TReadAhead); their events are posted in turn, in the order
+// of the queue, as if each were read then. A larger file is read when its turn comes,
+// its blocks shared out to the lanes. The selected types count from when a file is
+// read.
 // Records handed out with weFileStarted are shared (THashFilePtr), so a log
 // freed first never leaves the worker writing into a dead record.
 #include <QString>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -25,6 +31,7 @@
 #include "util/Exception.h"
 #include "reader/DigestLanes.h"
 #include "worker/FileQueue.h"
+#include "worker/ReadAhead.h"
 #include "reader/ReaderThread.h"
 #include "worker/WorkerEvent.h"
 
@@ -81,6 +88,8 @@ class TDigrexThread {
   virtual void Execute();
   void UpdateBusy(bool busy, const QString& name);
   void ProcessFile(const QString& name);
+  // The files of the queue until it is empty.
+  void HashQueued();
   // The digests of the record's file; nothing when a skip or termination cut it short.
   void HashFileContents(THashFile& record, THashList& digests);
   void ReportError(const Exception& error, THashFile& record);
@@ -98,7 +107,22 @@ class TDigrexThread {
   TReaderThread Reader;
 
  private:
+  // Files taken ahead at most for each thread that reads them.
+  static constexpr size_t AheadPerThread = 32;
+
   void Sleep(int milliseconds);
+  // The next name to take: the one held back, or the queue's; with the queue's clears then.
+  bool NextName(QString& name, uint64_t& clears);
+  // The file to read ahead; nullptr when it is to be read in its turn.
+  std::unique_ptr<TAheadFile> AheadFile(const QString& name, uint64_t clears);
+  // Reports the files read ahead, taking more from the queue, until none is left.
+  void ReportAhead();
+  // Reports the oldest file read ahead; false when its read was given up.
+  bool ReportAheadFile();
+  // Runs body, reporting what it throws as the record's error.
+  void Guarded(THashFile& record, const std::function<void()>& body);
+  // Posts progress 100 for a file read whole; throws what a failed read means.
+  void CheckRead(const TReadResult& result, const QString& name);
   void Post(std::unique_ptr<TWorkerEvent> event);
 
   mutable std::mutex WindowLock;
@@ -108,4 +132,10 @@ class TDigrexThread {
   std::atomic<bool> Terminated_{false};
   std::atomic<bool> Finished_{false};
   std::thread Thread;
+  const unsigned AheadThreads_;
+  std::unique_ptr<TReadAhead> Ahead_;
+  // A name taken from the queue while filling up the files ahead, for after them.
+  QString Held_;
+  uint64_t HeldClears_ = 0;
+  bool HasHeld_ = false;
 };

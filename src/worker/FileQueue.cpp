@@ -25,6 +25,13 @@ bool TFileQueue::Pop(QString& text) {
   return Items.Pop(text);
 }
 
+bool TFileQueue::Pop(QString& text, uint64_t& clears) {
+  text.clear();
+  std::lock_guard guard(Lock);
+  clears = Clears_;
+  return Items.Pop(text);
+}
+
 int TFileQueue::Count() {
   std::lock_guard guard(Lock);
   return Items.Count();
@@ -33,4 +40,10 @@ int TFileQueue::Count() {
 void TFileQueue::Clear() {
   std::lock_guard guard(Lock);
   Items.Clear();
+  ++Clears_;
+}
+
+uint64_t TFileQueue::Clears() {
+  std::lock_guard guard(Lock);
+  return Clears_;
 }

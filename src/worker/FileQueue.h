@@ -1,6 +1,7 @@
 #pragma once
 // The queue of file names between the main window and the worker thread.
 #include <QString>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 
@@ -33,12 +34,20 @@ class TFileQueue {
 
   void Push(const QString& text);
   bool Pop(QString& text);
+  // Pop, with Clears() as it was then.
+  bool Pop(QString& text, uint64_t& clears);
   int Count();
   void Clear();
+  // How many times the queue was cleared: a reader that took names ahead drops them
+  // when this has changed since (a cancel).
+  uint64_t Clears();
 
   // Held for one queue operation at a time, never together with another lock.
   std::mutex Lock;
   TStringQueue Items;
+
+ private:
+  uint64_t Clears_ = 0;
 };
 
 // The process's one file queue; it outlives the main window and the worker.

@@ -457,6 +457,83 @@ TEST_P(DigrexThreadTest, DetachedWorkerPostsNothing) {
   EXPECT_EQ(Events(), Lines{"begin"});
 }
 
+// The events of a small file read whole.
+Lines SmallFileEvents(const std::string& name, int64_t size) {
+  Lines lines{"started " + name, "info " + name, "progress 0"};
+  if (size > 0) lines.push_back("progress 100");
+  lines.insert(lines.end(), {"progress 100", "finished " + name});
+  return lines;
+}
+
+// Many small files, read ahead where there are threads to: each file's events in the
+// queue's order, failures in their places, every digest its own file's.
+TEST_P(DigrexThreadTest, ManySmallFilesHashedAhead) {
+  ASSERT_TRUE(QDir(Folder).mkdir(QStringLiteral("folder")));
+  Lines expected{"begin", "busy"};
+  std::vector<std::pair<QString, QByteArray>> files;
+  for (int i = 0; i < 400; ++i) {
+    const QString name = QStringLiteral("f%1").arg(i);
+    if (i == 150) {
+      Queue.Push(Folder + QStringLiteral("/missing"));
+      expected.insert(expected.end(), {"started missing", "error [EDigrexError] Failed to read file properties"});
+    }
+    if (i == 250) {
+      Queue.Push(Folder + QStringLiteral("/folder"));
+      expected.insert(expected.end(), {"started folder", "info folder",
+                                       "error [EFOpenError] Unable to open file \"<dir>/folder\""});
+    }
+    const QByteArray data = Pattern(i == 300 ? Block : i * 37 % 3000, static_cast<uint32_t>(i + 1));
+    Queue.Push(Write(name, data));
+    files.emplace_back(name, data);
+    const Lines lines = SmallFileEvents(name.toStdString(), data.size());
+    expected.insert(expected.end(), lines.begin(), lines.end());
+  }
+  expected.push_back("idle");
+  RunUntil(weIdle);
+  EXPECT_EQ(Events(), expected);
+  int64_t bytes = 0;
+  for (const auto& [name, data] : files) {
+    ExpectHashes(Recorder.Record(name), data, AllHashTypes());
+    bytes += data.size();
+  }
+  EXPECT_EQ(Worker->BytesProcessed, bytes);
+}
+
+// A cancel while small files are read ahead: the file in its turn is skipped, and no
+// file taken ahead of it is reported.
+TEST_P(DigrexThreadTest, CancelAmongSmallFilesReadAhead) {
+  constexpr int count = 300, cancelAt = 100;
+  std::vector<Lines> sequences;
+  for (int i = 0; i < count; ++i) {
+    const QByteArray data = Pattern(100 + i, static_cast<uint32_t>(i + 1));
+    Queue.Push(Write(QStringLiteral("f%1").arg(i), data));
+    sequences.push_back(SmallFileEvents("f" + std::to_string(i), data.size()));
+  }
+  Worker->OnBlock = [&](const THashFile& record, int64_t) {
+    if (record.FileName.endsWith(QStringLiteral("/f%1").arg(cancelAt))) {
+      Queue.Clear();
+      Worker->Skip();
+    }
+  };
+  RunUntil(weFileSkipped);
+  const Lines events = Events();
+  // begin, busy, whole sequences of the files before the last one started, part of its
+  // sequence, idle, and its skip.
+  ASSERT_GE(events.size(), 5u);
+  size_t at = 2, file = 0;
+  while (at < events.size() && events[at].rfind("started ", 0) == 0 && file < sequences.size()) {
+    const Lines& lines = sequences[file++];
+    size_t n = 0;
+    while (n < lines.size() && at + n < events.size() && events[at + n] == lines[n]) ++n;
+    at += n;
+    if (n < lines.size()) break;  // the file in its turn when cancelled
+  }
+  ASSERT_GE(file, 1u);
+  EXPECT_LE(file, size_t(cancelAt + 1));
+  EXPECT_EQ(Lines(events.begin() + at, events.end()), (Lines{"idle", "skipped f" + std::to_string(file - 1)}));
+  EXPECT_EQ(Queue.Count(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Lanes, DigrexThreadTest, ::testing::Values(1u, 2u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
                            return info.param == 1 ? std::string("Sequential") : std::string("Parallel");

@@ -1,0 +1,208 @@
+#include "worker/ReadAhead.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "reader/FileReader.h"
+
+namespace {
+
+struct TItem {
+  std::unique_ptr<TAheadFile> File;
+  bool Done = false;
+};
+
+}  // namespace
+
+// What the threads share with the pool; each thread keeps it alive, so a thread given
+// up still has its file when its read returns.
+struct TReadAhead::TState {
+  std::mutex Lock;
+  std::condition_variable Work;   // threads wait for files
+  std::condition_variable Ready;  // the owner waits for the oldest file
+  std::deque<std::shared_ptr<TItem>> Items;    // put in and not taken back, oldest first
+  std::deque<std::shared_ptr<TItem>> Waiting;  // for a thread
+  bool Quit = false;
+  bool OwnerWaiting = false;
+  int Reading = 0;  // threads reading a file
+  std::vector<std::thread> Threads;
+
+  // The owner's hooks, called under HookLock and only while Owned.
+  std::mutex HookLock;
+  bool Owned = true;
+  THooks Hooks;
+  template <class F>
+  auto WithHooks(F call) {
+    std::lock_guard guard(HookLock);
+    return call(Owned ? &Hooks : nullptr);
+  }
+};
+
+TReadAhead::TReadAhead(unsigned threads, size_t depth, THooks hooks)
+    : Depth_(depth), State_(std::make_shared<TState>()) {
+  State_->Hooks = std::move(hooks);
+  for (unsigned i = 0; i < threads; ++i) {
+    try {
+      State_->Threads.emplace_back(Body, State_);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: fewer, or none and the owner reads itself
+    }
+  }
+}
+
+TReadAhead::~TReadAhead() {
+  if (!State_) return;
+  bool idle = false;
+  {
+    std::unique_lock lock(State_->Lock);
+    State_->Quit = true;
+    State_->Waiting.clear();
+    State_->Work.notify_all();
+    // Reads stop within a block once the owner stops them; one that does not has hung.
+    idle = State_->Ready.wait_for(lock, std::chrono::milliseconds(GraceMs), [&] { return State_->Reading == 0; });
+  }
+  if (!idle) {
+    Abandon();
+    return;
+  }
+  for (std::thread& thread : State_->Threads) thread.join();
+}
+
+bool TReadAhead::Usable() const { return State_ && !State_->Threads.empty(); }
+
+size_t TReadAhead::Count() const {
+  if (!State_) return 0;
+  std::lock_guard guard(State_->Lock);
+  return State_->Items.size();
+}
+
+void TReadAhead::Put(std::unique_ptr<TAheadFile> file) {
+  auto item = std::make_shared<TItem>();
+  // A file whose properties could not be read is not read either.
+  item->Done = static_cast<bool>(file->PropertiesFailure);
+  item->File = std::move(file);
+  {
+    std::lock_guard guard(State_->Lock);
+    State_->Items.push_back(item);
+    if (!item->Done) State_->Waiting.push_back(item);
+  }
+  if (!item->Done) State_->Work.notify_one();
+}
+
+const TAheadFile* TReadAhead::Head() const {
+  std::lock_guard guard(State_->Lock);
+  return State_->Items.empty() ? nullptr : State_->Items.front()->File.get();
+}
+
+void TReadAhead::DropHead() {
+  std::lock_guard guard(State_->Lock);
+  if (State_->Items.empty()) return;
+  const std::shared_ptr<TItem> head = State_->Items.front();
+  State_->Items.pop_front();
+  std::erase(State_->Waiting, head);
+}
+
+std::unique_ptr<TAheadFile> TReadAhead::Next(const std::function<bool()>& stop) {
+  using TClock = std::chrono::steady_clock;
+  std::optional<TClock::time_point> stopSince;
+  std::unique_lock lock(State_->Lock);
+  if (State_->Items.empty()) return nullptr;
+  const std::shared_ptr<TItem> head = State_->Items.front();
+  while (!head->Done) {
+    State_->OwnerWaiting = true;
+    State_->Ready.wait_for(lock, std::chrono::milliseconds(PollMs), [&] { return head->Done; });
+    State_->OwnerWaiting = false;
+    if (head->Done) break;
+    lock.unlock();
+    if (!stopSince && stop && stop()) stopSince = TClock::now();
+    if (stopSince && TClock::now() - *stopSince >= std::chrono::milliseconds(GraceMs)) {
+      Abandon();
+      return nullptr;
+    }
+    lock.lock();
+  }
+  State_->Items.pop_front();
+  return std::move(head->File);
+}
+
+void TReadAhead::Drop() {
+  {
+    std::lock_guard guard(State_->Lock);
+    State_->Items.clear();
+    State_->Waiting.clear();
+  }
+}
+
+void TReadAhead::Abandon() {
+  {
+    std::lock_guard guard(State_->HookLock);
+    State_->Owned = false;
+  }
+  {
+    std::lock_guard guard(State_->Lock);
+    State_->Quit = true;
+    State_->Items.clear();
+    State_->Waiting.clear();
+  }
+  State_->Work.notify_all();
+  // The threads end once their reads return, if ever, and free the state with them.
+  for (std::thread& thread : State_->Threads) thread.detach();
+  State_.reset();
+}
+
+namespace {
+
+void ReadFile(TFileReader& reader, TAheadFile& file) {
+  const TReadResult opened = reader.Open(file.Record->FileName);
+  if (!opened.Ok()) {
+    file.Result = opened;
+    return;
+  }
+  file.Opened = true;
+  file.Result = reader.Read(file.Types, file.Digests);
+}
+
+}  // namespace
+
+void TReadAhead::Body(const std::shared_ptr<TState>& state) {
+  TFileReader reader(1, HashBlockSize);
+  TItem* current = nullptr;
+  reader.StopRequested = [&] {
+    return state->WithHooks([](THooks* hooks) { return !hooks || (hooks->StopRequested && hooks->StopRequested()); });
+  };
+  reader.TakeBuffers = [&](uint32_t blockSize, uint64_t size) {
+    const bool allowed = state->WithHooks(
+        [&](THooks* hooks) { return hooks && (!hooks->TakeBuffers || hooks->TakeBuffers(blockSize, size)); });
+    return allowed && reader.Reserve(blockSize, size);
+  };
+  uint64_t last = 0;  // bytes of the current file reported
+  reader.OnBlock = [&](uint64_t done, uint64_t size) {
+    current->File->Blocks.emplace_back(done, size);
+    state->WithHooks([&](THooks* hooks) {
+      if (hooks && hooks->OnBlock) hooks->OnBlock(*current->File->Record, done, done - last);
+    });
+    last = done;
+  };
+  std::unique_lock lock(state->Lock);
+  for (;;) {
+    state->Work.wait(lock, [&] { return state->Quit || !state->Waiting.empty(); });
+    if (state->Quit) return;
+    const std::shared_ptr<TItem> item = state->Waiting.front();
+    state->Waiting.pop_front();
+    current = item.get();
+    last = 0;
+    ++state->Reading;
+    lock.unlock();
+    ReadFile(reader, *item->File);
+    lock.lock();
+    item->Done = true;
+    --state->Reading;
+    if (state->OwnerWaiting || state->Quit) state->Ready.notify_all();
+  }
+}

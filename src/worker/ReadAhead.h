@@ -1,0 +1,81 @@
+#pragma once
+// Small files read and digested ahead of the one the worker reports, on as many
+// threads as digrexsum's jobs: each thread has a reader of one lane of its own, so a
+// file's digests run where it was read and no file is handed over block by block.
+// The worker takes the files back in the order it put them in and posts their
+// events then; what a read did meanwhile is kept for that (TAheadFile).
+//
+// A read that never returns holds up only its thread: Next gives up waiting once
+// stop() has said so for GraceMs, and the whole pool is given up with it, as
+// TReaderThread gives up its thread; its threads end whenever their reads return,
+// and reach nothing of their former owner's.
+#include <QString>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/HashFile.h"
+#include "engine/HashList.h"
+#include "engine/HashTypes.h"
+#include "reader/ReadResult.h"
+
+// One file read ahead, and what came of it.
+struct TAheadFile {
+  THashFilePtr Record;
+  THashTypes Types = 0;
+  uint64_t Clears = 0;  // the queue's clears when its name was taken (TFileQueue::Clears)
+  std::exception_ptr PropertiesFailure;  // reading its properties failed so; it is not read
+  bool Opened = false;
+  // After each block: bytes done and the size when opened, as TFileReader's OnBlock gave them.
+  std::vector<std::pair<uint64_t, uint64_t>> Blocks;
+  TReadResult Result;
+  THashList Digests;
+};
+
+class TReadAhead {
+ public:
+  static constexpr int GraceMs = 300;
+  static constexpr int PollMs = 20;
+
+  // Hooks of the owner, called on the reading threads while the pool is not given up.
+  struct THooks {
+    std::function<bool()> StopRequested;  // ends the reads (termination)
+    std::function<bool(uint32_t blockSize, uint64_t size)> TakeBuffers;
+    // After each block: bytes done so far, and those of this block.
+    std::function<void(const THashFile& record, uint64_t done, uint64_t added)> OnBlock;
+  };
+
+  // threads: 0 or fewer than one that starts: none; then Usable() is false.
+  TReadAhead(unsigned threads, size_t depth, THooks hooks);
+  // Ends the threads once their files are read; gives up those of a read that hangs.
+  ~TReadAhead();
+  TReadAhead(const TReadAhead&) = delete;
+  TReadAhead& operator=(const TReadAhead&) = delete;
+
+  bool Usable() const;
+  // Files put in and not yet taken back.
+  size_t Count() const;
+  bool Full() const { return Count() >= Depth_; }
+  void Put(std::unique_ptr<TAheadFile> file);
+  // The oldest file, still being read: only its Record, Types and Clears may be
+  // looked at. nullptr when there is none.
+  const TAheadFile* Head() const;
+  // Forgets the oldest file without waiting for its read.
+  void DropHead();
+  // The oldest file once read; nullptr when stop() held for GraceMs while it was
+  // still being read (the pool is given up: Usable() turns false) or none was put in.
+  std::unique_ptr<TAheadFile> Next(const std::function<bool()>& stop);
+  // Forgets every file put in and not taken back; those being read end unseen.
+  void Drop();
+
+ private:
+  struct TState;
+  static void Body(const std::shared_ptr<TState>& state);
+  void Abandon();
+
+  const size_t Depth_;
+  std::shared_ptr<TState> State_;
+};
