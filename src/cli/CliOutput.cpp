@@ -24,6 +24,14 @@ void TCliOutput::Line(const QString& text) {
   if (error != 0 && OutError_ == 0) OutError_ = error;
 }
 
+void TCliOutput::Lines(const QStringList& texts) {
+  Progress_.Clear();
+  QByteArray bytes;
+  for (const QString& text : texts) bytes += EncodePath(text) + LineEnd;
+  const int error = WriteText(Out_, bytes);
+  if (error != 0 && OutError_ == 0) OutError_ = error;
+}
+
 void TCliOutput::Message(const QString& text) {
   Progress_.Clear();
   WriteWhole(Err_, QByteArrayLiteral("digrexsum: ") + EncodePath(text) + '\n');

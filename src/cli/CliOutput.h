@@ -5,6 +5,7 @@
 // lines (as md5sum does).
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 
 #include "cli/ProgressLine.h"
@@ -14,6 +15,8 @@ class TCliOutput {
   TCliOutput(FILE* out, FILE* err, TProgressLine& progress) : Out_(out), Err_(err), Progress_(progress) {}
 
   void Line(const QString& text);
+  // Lines that belong together (the digests of one file), in one write.
+  void Lines(const QStringList& texts);
   void Message(const QString& text);
   // 0 when every result was written, else the system's error number of the first failure.
   int Finish();

@@ -81,11 +81,14 @@ class THashRun {
       Failed_ = true;
       return;
     }
+    // A system call per line cost more than the digests of a small file.
+    QStringList lines;
     for (THashType t : HashTypesIn(Types_)) {
       QString digest = job.Digests.GetHash(t);
       digest = ApplyDigestCase(digest, Options_.UpperDigest(Format_, t));
-      Output_.Line(FormatDigestLine(Format_, t, digest, name, Style_));
+      lines << FormatDigestLine(Format_, t, digest, name, Style_);
     }
+    Output_.Lines(lines);
   }
 
   const TCliOptions& Options_;

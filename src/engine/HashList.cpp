@@ -14,10 +14,9 @@ int HexValue(char16_t c, bool upper) {
 }
 
 // The digest bytes of text when text is exactly what DigestBytesToText makes of them.
-bool DigestBytes(int type, const QString& text, QByteArray& bytes) {
+bool DigestBytes(int type, const QString& text, char (&bytes)[MaxDigestBytes]) {
   const THashTypeInfo& info = HashTypeInfo(type);
-  if (info.DigestBytes <= 0 || text.size() != 2 * info.DigestBytes) return false;
-  bytes.resize(info.DigestBytes);
+  if (info.DigestBytes <= 0 || info.DigestBytes > MaxDigestBytes || text.size() != 2 * info.DigestBytes) return false;
   for (int i = 0; i < info.DigestBytes; ++i) {
     const int high = HexValue(text[2 * i].unicode(), info.UpperCase);
     const int low = HexValue(text[2 * i + 1].unicode(), info.UpperCase);
@@ -59,9 +58,12 @@ void THashList::SetHash(int type, const QString& text) {
   if (!ValidType(type)) return;
   Remove(type);
   Types |= HashTypeBit(type);
-  QByteArray bytes;
+  char bytes[MaxDigestBytes];
   if (DigestBytes(type, text, bytes)) {
-    Bytes_.insert(ByteOffset(type), bytes);
+    const int size = HashTypeInfo(type).DigestBytes;
+    // The digesters give their digests in type order: mostly an append.
+    if ((Types & ~TextTypes_ & ~HashTypeBit(type)) < HashTypeBit(type)) Bytes_.append(bytes, size);
+    else Bytes_.insert(ByteOffset(type), bytes, size);
   } else {
     TextTypes_ |= HashTypeBit(type);
     Texts_.insert(TextIndex(type), text);

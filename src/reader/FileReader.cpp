@@ -77,7 +77,6 @@ TReadResult TFileReader::Adopt(int handle, bool owned, bool regularOnly) {
     return result;
   }
   Regular_ = S_ISREG(info.st_mode);
-  Pseudo_ = Regular_ && OnPseudoFileSystem(handle);
   End_ = Regular_ ? static_cast<uint64_t>(info.st_size) : 0;
   // Standard input may be a file that was read part-way already.
   const off_t position = owned || !Regular_ ? 0 : ::lseek(handle, 0, SEEK_CUR);
@@ -96,7 +95,6 @@ void TFileReader::Close() {
   Handle_ = -1;
   Owned_ = false;
   Regular_ = false;
-  Pseudo_ = false;
   Size_ = End_ = 0;
 }
 
@@ -194,7 +192,8 @@ bool TFileReader::EndedTooSoon() const {
   // is whether the file itself became shorter. Elsewhere the content ending
   // early means it was cut, and whatever was written since (the size may well
   // be larger again) is not what the first blocks read belong to.
-  if (!Pseudo_) return true;
+  // Asked only then: a system call less for every file that reads whole.
+  if (!Regular_ || !OnPseudoFileSystem(Handle_)) return true;
   struct stat info {};
   return ::fstat(Handle_, &info) == 0 && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) < End_;
 }

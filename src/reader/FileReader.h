@@ -111,7 +111,6 @@ class TFileReader {
   int Handle_ = -1;
   bool Owned_ = false;    // closed by Close (standard input is not)
   bool Regular_ = false;  // read up to Size_; otherwise to its end
-  bool Pseudo_ = false;   // on procfs or sysfs
   uint64_t Size_ = 0;
   uint64_t End_ = 0;  // the regular file's size when opened (Size_ plus where reading starts)
 };
