@@ -111,12 +111,14 @@ void TDigrexThread::HashQueued() {
 }
 
 bool TDigrexThread::NextName(QString& name, uint64_t& clears) {
-  while (HasHeld_) {
-    HasHeld_ = false;
+  while (!Held_.empty()) {
+    auto [held, heldClears] = std::move(Held_.front());
+    Held_.pop_front();
+    HeldLarge_ = false;
     // Held back before a cancel: it goes with the queue.
-    if (HeldClears_ != FileQueue->Clears()) continue;
-    name = std::move(Held_);
-    clears = HeldClears_;
+    if (heldClears != FileQueue->Clears()) continue;
+    name = std::move(held);
+    clears = heldClears;
     return true;
   }
   return FileQueue->Pop(name, clears);
@@ -154,17 +156,20 @@ void TDigrexThread::ReportAhead() {
   while (!Terminated() && Ahead_ && Ahead_->Head()) {
     QString name;
     uint64_t clears = 0;
-    while (!HasHeld_ && !Ahead_->Full() && FileQueue->Pop(name, clears)) {
+    while (!HeldLarge_ && !Ahead_->Full() && NextName(name, clears)) {
       std::unique_ptr<TAheadFile> file = AheadFile(name, clears);
       if (!file) {
-        Held_ = std::move(name);
-        HeldClears_ = clears;
-        HasHeld_ = true;
+        Held_.emplace_front(std::move(name), clears);
+        HeldLarge_ = true;
         break;
       }
       Ahead_->Put(std::move(file));
     }
-    if (!ReportAheadFile()) Ahead_.reset();
+    if (ReportAheadFile()) continue;
+    // Given up: the files behind the one that hung are read again, first.
+    auto left = Ahead_->TakeLeftOver();
+    Held_.insert(Held_.begin(), std::make_move_iterator(left.begin()), std::make_move_iterator(left.end()));
+    Ahead_.reset();
   }
 }
 
@@ -178,11 +183,12 @@ bool TDigrexThread::ReportAheadFile() {
   const THashFilePtr record = head->Record;
   UpdateBusy(true, record->FileName);
   PostObject(weFileStarted, record);
+  // Its properties were read when it was taken; the file is shown while its read ends.
+  if (!head->PropertiesFailure) PostObject(weFileInfo, record);
   const std::unique_ptr<TAheadFile> file = Ahead_->Next([this] { return Terminated() || SkipRequested; });
-  if (!file) return false;
+  const bool givenUp = file->Result.Outcome == TReadOutcome::Stopped && !Ahead_->Usable();
   Guarded(*record, [&] {
     if (file->PropertiesFailure) std::rethrow_exception(file->PropertiesFailure);
-    PostObject(weFileInfo, record);
     if (file->Opened) PostEvent(weProgress, 0);
     for (const auto& [done, size] : file->Blocks)
       if (size > 0)
@@ -193,7 +199,7 @@ bool TDigrexThread::ReportAheadFile() {
       PostObject(weFileFinished, record);
     }
   });
-  return true;
+  return !givenUp;
 }
 
 void TDigrexThread::Guarded(THashFile& record, const std::function<void()>& body) {

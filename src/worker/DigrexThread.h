@@ -21,6 +21,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -134,8 +135,8 @@ class TDigrexThread {
   std::thread Thread;
   const unsigned AheadThreads_;
   std::unique_ptr<TReadAhead> Ahead_;
-  // A name taken from the queue while filling up the files ahead, for after them.
-  QString Held_;
-  uint64_t HeldClears_ = 0;
-  bool HasHeld_ = false;
+  // Names taken from the queue, with its clears then, to be read before the queue's:
+  // one to read in its turn after the files ahead, or those left by a pool given up.
+  std::deque<std::pair<QString, uint64_t>> Held_;
+  bool HeldLarge_ = false;  // the first held is to be read in its turn
 };

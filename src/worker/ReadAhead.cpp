@@ -122,8 +122,20 @@ std::unique_ptr<TAheadFile> TReadAhead::Next(const std::function<bool()>& stop) 
     lock.unlock();
     if (!stopSince && stop && stop()) stopSince = TClock::now();
     if (stopSince && TClock::now() - *stopSince >= std::chrono::milliseconds(GraceMs)) {
+      // The thread still writes into its file: what it held from the start is copied.
+      auto stopped = std::make_unique<TAheadFile>();
+      stopped->Record = head->File->Record;
+      stopped->Types = head->File->Types;
+      stopped->Opened = head->File->Opened.load();
+      stopped->Result = TReadResult::Failure(TReadOutcome::Stopped);
+      lock.lock();
+      for (size_t i = 1; i < State_->Items.size(); ++i) {
+        const TAheadFile& left = *State_->Items[i]->File;
+        LeftOver_.emplace_back(left.Record->FileName, left.Clears);
+      }
+      lock.unlock();
       Abandon();
-      return nullptr;
+      return stopped;
     }
     lock.lock();
   }

@@ -10,6 +10,7 @@
 // TReaderThread gives up its thread; its threads end whenever their reads return,
 // and reach nothing of their former owner's.
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -28,7 +29,7 @@ struct TAheadFile {
   THashTypes Types = 0;
   uint64_t Clears = 0;  // the queue's clears when its name was taken (TFileQueue::Clears)
   std::exception_ptr PropertiesFailure;  // reading its properties failed so; it is not read
-  bool Opened = false;
+  std::atomic<bool> Opened{false};  // may be asked while it is read
   // After each block: bytes done and the size when opened, as TFileReader's OnBlock gave them.
   std::vector<std::pair<uint64_t, uint64_t>> Blocks;
   TReadResult Result;
@@ -60,16 +61,19 @@ class TReadAhead {
   size_t Count() const;
   bool Full() const { return Count() >= Depth_; }
   void Put(std::unique_ptr<TAheadFile> file);
-  // The oldest file, still being read: only its Record, Types and Clears may be
-  // looked at. nullptr when there is none.
+  // The oldest file, still being read: only what was set before Put may be looked at. nullptr when there is none.
   const TAheadFile* Head() const;
   // Forgets the oldest file without waiting for its read.
   void DropHead();
-  // The oldest file once read; nullptr when stop() held for GraceMs while it was
-  // still being read (the pool is given up: Usable() turns false) or none was put in.
+  // The oldest file once read; nullptr when none was put in. When stop() held for
+  // GraceMs while it was still being read, the pool is given up (Usable() turns
+  // false) and a file with its Record, Types and Opened comes back, Stopped.
   std::unique_ptr<TAheadFile> Next(const std::function<bool()>& stop);
   // Forgets every file put in and not taken back; those being read end unseen.
   void Drop();
+  // After the pool was given up: the names and clears of the files that were
+  // behind the one given up, in order, to be read again.
+  std::vector<std::pair<QString, uint64_t>> TakeLeftOver() { return std::move(LeftOver_); }
 
  private:
   struct TState;
@@ -78,4 +82,5 @@ class TReadAhead {
 
   const size_t Depth_;
   std::shared_ptr<TState> State_;
+  std::vector<std::pair<QString, uint64_t>> LeftOver_;
 };

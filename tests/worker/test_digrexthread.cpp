@@ -103,6 +103,14 @@ void ExpectHashes(const THashFilePtr& record, const QByteArray& data, THashTypes
 
 using Lines = std::vector<std::string>;
 
+// The events of a small file read whole.
+Lines SmallFileEvents(const std::string& name, int64_t size) {
+  Lines lines{"started " + name, "info " + name, "progress 0"};
+  if (size > 0) lines.push_back("progress 100");
+  lines.insert(lines.end(), {"progress 100", "finished " + name});
+  return lines;
+}
+
 // Parameter: lane threads (1: one digester after another on the worker thread).
 class DigrexThreadTest : public ::testing::TestWithParam<unsigned> {
  protected:
@@ -389,6 +397,36 @@ TEST_P(DigrexThreadTest, ReadsThatNeverReturnAreGivenUpOnSkipAndTermination) {
   closing.join();
 }
 
+// A small file whose read never returns, read ahead or not: a skip gives it up, with the
+// same events, and the files behind it are read.
+TEST_P(DigrexThreadTest, SmallFileReadThatNeverReturnsIsGivenUpOnSkip) {
+  if (!ReadFaultWorks()) GTEST_SKIP() << "reads cannot be intercepted here (a sanitizer's runtime has them)";
+  const QString hung = Write("hung", Pattern(500));
+  ReadFaultArm(QFile::encodeName(hung).constData(), rfHang, 0);
+  Queue.Push(hung);
+  Lines expected{"begin", "busy", "started hung", "info hung", "progress 0", "skipped hung"};
+  std::vector<std::pair<QString, QByteArray>> files;
+  for (int i = 0; i < 20; ++i) {
+    const QString name = QStringLiteral("f%1").arg(i);
+    files.emplace_back(name, Pattern(200 + i, static_cast<uint32_t>(i + 3)));
+    Queue.Push(Write(name, files.back().second));
+    const Lines lines = SmallFileEvents(name.toStdString(), files.back().second.size());
+    expected.insert(expected.end(), lines.begin(), lines.end());
+  }
+  expected.push_back("idle");
+  Worker->Start();
+  ASSERT_TRUE(WaitUntil([] { return ReadFaultHeld() == 1; }));
+  Worker->Skip();
+  ASSERT_TRUE(WaitUntil([&] { return Recorder.Has(weIdle); })) << testing::PrintToString(Events());
+  EXPECT_EQ(Events(), expected);
+  for (const auto& [name, data] : files) ExpectHashes(Recorder.Record(name), data, AllHashTypes());
+  EXPECT_EQ(Recorder.Record("hung")->Hashes.Types, 0u);
+  Worker->DetachWindow();
+  Worker->Terminate();
+  ReadFaultDisarm();
+  Worker->WaitFor();
+}
+
 // No threads left: the reader and its lanes make do with the worker's own thread, and
 // where even that cannot start, an error says so.
 TEST_P(DigrexThreadTest, NoThreadsLeft) {
@@ -455,14 +493,6 @@ TEST_P(DigrexThreadTest, DetachedWorkerPostsNothing) {
   ASSERT_TRUE(WaitUntil([&] { return Worker->BytesProcessed == Block + 1 && !Worker->Busy; }));
   QCoreApplication::processEvents();
   EXPECT_EQ(Events(), Lines{"begin"});
-}
-
-// The events of a small file read whole.
-Lines SmallFileEvents(const std::string& name, int64_t size) {
-  Lines lines{"started " + name, "info " + name, "progress 0"};
-  if (size > 0) lines.push_back("progress 100");
-  lines.insert(lines.end(), {"progress 100", "finished " + name});
-  return lines;
 }
 
 // Many small files, read ahead where there are threads to: each file's events in the
