@@ -169,6 +169,7 @@ void TDigrexThread::ReportAhead() {
     // Given up: the files behind the one that hung are read again, first.
     auto left = Ahead_->TakeLeftOver();
     Held_.insert(Held_.begin(), std::make_move_iterator(left.begin()), std::make_move_iterator(left.end()));
+    HeldLarge_ = HeldLarge_ && left.empty();
     Ahead_.reset();
   }
 }
