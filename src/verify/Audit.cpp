@@ -41,6 +41,19 @@ QString AuditCategoryWord(TAuditCategory category) {
   return QString::fromLatin1(Words[int(category)]);
 }
 
+QString AuditReportLine(const TAuditRow& row) {
+  auto hasBreak = [](const QString& name) { return name.contains(u'\n') || name.contains(u'\r'); };
+  const bool escape = hasBreak(row.Name) || hasBreak(row.NewName);
+  auto shown = [escape](const QString& name) {
+    bool escaped = false;
+    return escape ? EscapeFileName(name, escaped) : name;
+  };
+  QString line = (escape ? QStringLiteral("\\") : QString()) + shown(row.Name) + QStringLiteral(": ") +
+                 AuditCategoryWord(row.Category);
+  if (row.Category == TAuditCategory::Moved) line += QStringLiteral(" to ") + shown(row.NewName);
+  return line;
+}
+
 class TAudit::TImpl {
  public:
   TImpl(TAudit& owner, const QString& listPath) : Owner_(owner), ListPath_(listPath) {

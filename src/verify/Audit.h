@@ -38,6 +38,10 @@ struct TAuditRow {
   QString Detail;  // why it could not be read
 };
 
+// "name: OK", "old: MOVED to new": a line holding a name with a line break
+// starts with "\" and has its names escaped, as digrexsum -c writes it.
+QString AuditReportLine(const TAuditRow& row);
+
 using TAuditCounts = std::array<int, AuditCategoryCount>;
 
 struct TAuditOptions {
