@@ -101,7 +101,16 @@ class TAudit::TImpl {
 
   // Where a name points, as the walk names it, for finding listed files in it.
   QString Key(const QString& name) const {
-    return QDir::cleanPath(name.startsWith(u'/') ? name : Root_ + u'/' + name);
+    const QString path = name.startsWith(u'/') ? name : Root_ + u'/' + name;
+    return IsClean(path) ? path : QDir::cleanPath(path);
+  }
+
+  // Most names need no cleaning ("./a", "a//b", "a/../b" do): a list of
+  // thousands is looked through without it.
+  static bool IsClean(const QString& path) {
+    return !path.contains(QLatin1String("//")) && !path.contains(QLatin1String("/./")) &&
+           !path.contains(QLatin1String("/../")) && !path.endsWith(QLatin1String("/.")) &&
+           !path.endsWith(QLatin1String("/..")) && (path.size() < 2 || !path.endsWith(u'/'));
   }
 
   TListOutcome VerifyListed() {
@@ -172,7 +181,7 @@ class TAudit::TImpl {
     WalkFolder(
         Root_,
         [&](const QString& path) {
-          if (Listed_.contains(QDir::cleanPath(path)) || IsList(path)) return;
+          if (Listed_.contains(IsClean(path) ? path : QDir::cleanPath(path)) || IsList(path)) return;
           TUnlistedFile file;
           file.Path = path;
           file.Name = path.mid(prefix);
