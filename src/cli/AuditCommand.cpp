@@ -1,6 +1,7 @@
 // Auditing: a folder against its checksum list, through the audit the
 // verify window runs too. "name: OK" lines (or JSON objects) on standard
 // output; the summary and the problems on standard error.
+#include <QFileInfo>
 #include <cstring>
 
 #include "cli/DigrexSum.h"
@@ -28,6 +29,10 @@ class TAuditRun {
 
   int Run() {
     const QString& list = Options_.Paths.first();
+    if (!Options_.Root.isEmpty() && !QFileInfo(Options_.Root).isDir()) {
+      Output_.Message(QStringLiteral("%1: no such folder").arg(ShellQuoted(Options_.Root)));
+      return ceFailed;
+    }
     TAuditOptions options;
     options.Root = Options_.Root;
     options.Chosen = Options_.Algorithms;

@@ -56,7 +56,11 @@ TEST_F(AuditCli, LinesQuietAndExitStatus) {
   }
 }
 
-TEST_F(AuditCli, UsageErrors) {
+TEST_F(AuditCli, UsageErrorsAndAFolderThatIsNot) {
+  const QString list = Listed();
+  const TRun noRoot = Sum({"--audit", "--root", Dir.filePath(QStringLiteral("none")), list});
+  EXPECT_EQ(noRoot.Code, 1);
+  EXPECT_TRUE(noRoot.Out.isEmpty() && noRoot.Err.contains("no such folder")) << noRoot.Err.constData();
   for (const QStringList& args : {QStringList{"--root", "x", "SUMS"}, QStringList{"--update", "SUMS"},
                                   QStringList{"--audit", "-c", "SUMS"}, QStringList{"--audit", "A", "B"},
                                   QStringList{"--audit", "--update", "-"}, QStringList{"--json", "--tag", "x"}})
