@@ -152,8 +152,9 @@ class TAudit::TImpl {
         return;
       default:
         audit.Category = TAuditCategory::Unreadable;
-        audit.Detail = row.NotRegular || row.Detail.isEmpty() ? SystemText(row.SystemError) : row.Detail;
-        if (row.NotRegular) audit.Detail = QStringLiteral("not a regular file");
+        audit.Detail = row.NotRegular         ? QStringLiteral("not a regular file")
+                       : row.Detail.isEmpty() ? SystemText(row.SystemError)
+                                              : row.Detail;
         break;
     }
     Owner_.Emit(audit);

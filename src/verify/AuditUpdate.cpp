@@ -1,12 +1,12 @@
 #include "verify/AuditUpdate.h"
 
 #include <QUrl>
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <map>
+#include <unordered_set>
 
 #include "util/PathCodec.h"
 #include "util/SafeSave.h"
@@ -90,6 +90,7 @@ void TListUpdate::Take(const TAuditRow& row) {
 QByteArray UpdatedListText(const QByteArray& list, const TListUpdate& update, const TListContext& context,
                            QStringList& refused) {
   const std::map<int, QString> renamed(update.Renamed.begin(), update.Renamed.end());
+  const std::unordered_set<int> dropped(update.Dropped.begin(), update.Dropped.end());
   QByteArray out;
   QByteArray lineEnd = "\n";
   TParsedLine first;
@@ -111,7 +112,7 @@ QByteArray UpdatedListText(const QByteArray& list, const TListUpdate& update, co
     TParsedLine parsed;
     const bool entry = (!first.Format || renamed.count(number) != 0) && ParseLine(body, number, context, parsed);
     if (entry && !first.Format) first = parsed;
-    if (std::find(update.Dropped.begin(), update.Dropped.end(), number) != update.Dropped.end()) continue;
+    if (dropped.count(number) != 0) continue;
     const auto rename = renamed.find(number);
     if (rename == renamed.end() || !entry) {
       out += whole;
