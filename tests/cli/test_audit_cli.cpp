@@ -79,9 +79,11 @@ TEST_F(AuditCli, JsonOfEachCommand) {
   QFile odd(Dir.path() + QStringLiteral("/x"));
   ASSERT_TRUE(odd.open(QIODevice::WriteOnly));
   odd.close();
-  ASSERT_EQ(::rename(QFile::encodeName(odd.fileName()).constData(), (QFile::encodeName(Dir.path()) + "/\"\xE9\t").constData()), 0);
+  const QByteArray oddName = QFile::encodeName(Dir.path()) + "/\"\xE9\t";
+  ASSERT_EQ(::rename(QFile::encodeName(odd.fileName()).constData(), oddName.constData()), 0);
   const TRun audit = Sum({"--audit", "--json", "--quiet", list});
   EXPECT_EQ(audit.Out, "{\"name\":\"\\\"\\udce9\\t\",\"category\":\"NEW\"}\n");
+  ::unlink(oddName.constData());  // which the temporary folder's removal would not find
 }
 
 // The update keeps every other byte of the list: its header, line ends,

@@ -4,8 +4,10 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -139,25 +141,33 @@ class AuditTest : public ::testing::Test {
 
   QString ListPath() const { return Dir->path() + QStringLiteral("/SHA256SUMS"); }
 
+  // By bytes: Qt's own removal does not find names that are not UTF-8.
+  void TearDown() override { std::filesystem::remove_all(QFile::encodeName(Dir->path()).toStdString()); }
+
   std::unique_ptr<QTemporaryDir> Dir = std::make_unique<QTemporaryDir>();
   TAuditCounts Counts{};
   bool AllOk = false;
 };
 
+// With several jobs too: rows come in the same order, each file read on one thread.
 TEST_F(AuditTest, EachCategoryAndHardNames) {
-  for (const TAuditCase& c : Cases()) {
-    SCOPED_TRACE(c.Case);
-    Dir = std::make_unique<QTemporaryDir>();
-    const std::vector<QByteArray> rows = Audit(c.Listed, c.Changes);
-    EXPECT_EQ(rows, c.Expected);
-    // Every row is counted in its category; only all OK and nothing new is fine.
-    TAuditCounts expected{};
-    for (const QByteArray& row : c.Expected)
-      for (int k = 0; k < AuditCategoryCount; ++k)
-        if (row.startsWith(AuditCategoryWord(TAuditCategory(k)).toLatin1() + ' ')) ++expected[size_t(k)];
-    EXPECT_EQ(Counts, expected);
-    EXPECT_EQ(AllOk, expected[0] == int(c.Expected.size()));
-  }
+  for (const TAuditCase& c : Cases())
+    for (unsigned jobs : {1u, 3u}) {
+      SCOPED_TRACE(c.Case + std::string(jobs > 1 ? ", several jobs" : ""));
+      TearDown();
+      Dir = std::make_unique<QTemporaryDir>();
+      TAuditOptions options;
+      options.Jobs = jobs;
+      const std::vector<QByteArray> rows = Audit(c.Listed, c.Changes, options);
+      EXPECT_EQ(rows, c.Expected);
+      // Every row is counted in its category; only all OK and nothing new is fine.
+      TAuditCounts expected{};
+      for (const QByteArray& row : c.Expected)
+        for (int k = 0; k < AuditCategoryCount; ++k)
+          if (row.startsWith(AuditCategoryWord(TAuditCategory(k)).toLatin1() + ' ')) ++expected[size_t(k)];
+      EXPECT_EQ(Counts, expected);
+      EXPECT_EQ(AllOk, expected[0] == int(c.Expected.size()));
+    }
 }
 
 // A root other than the list's folder: names are found there, and only there.
