@@ -5,6 +5,7 @@
 
 #include "cli/DigrexSum.h"
 #include "cli/FileJobs.h"
+#include "cli/JsonLines.h"
 #include "checksums/VerificationWriter.h"
 #include "util/FolderWalk.h"
 #include "util/PathCodec.h"
@@ -86,7 +87,10 @@ class THashRun {
     for (THashType t : HashTypesIn(Types_)) {
       QString digest = job.Digests.GetHash(t);
       digest = ApplyDigestCase(digest, Options_.UpperDigest(Format_, t));
-      lines << FormatDigestLine(Format_, t, digest, name, Style_);
+      if (Options_.Json)
+        lines << TJsonLine().Add("name", name).Add("type", HashTypeToName(t)).Add("actual", digest).Text();
+      else
+        lines << FormatDigestLine(Format_, t, digest, name, Style_);
     }
     Output_.Lines(lines);
   }
