@@ -87,9 +87,7 @@ TFormMain::TFormMain(TSettings& settings, const QStringList& commandLine, std::u
 TFormMain::~TFormMain() {
   qApp->removeEventFilter(this);
   LanguageCatalogue.OnLanguageSelected = nullptr;
-  // The session ends the worker before the panels go; records it still holds are shared.
-  delete Session_;
-  Session_ = nullptr;
+  delete Session_;  // the worker ends before the panels go; records it still holds are shared
 }
 
 void TFormMain::AttachForms(const TForms& forms) {

@@ -101,14 +101,11 @@ class TFormMain : public QMainWindow {
   const THashFileList& FileLog() const;
   bool WorkerBusy() const;
   void LanguageSelected(const QString& code);
-  // Updates the command's enabled state, then runs it if it is enabled (as the toolkit
-  // does when a short cut or a key runs a command).
+  // Updates the command's enabled state, then runs it if enabled (as a short cut does).
   void RunAction(QAction* action);
   // Runs every update handler (the toolkit's idle-time update of commands).
   void UpdateActions();
-  // Writes pending display changes to the controls now. The panels collect the many
-  // small changes the worker's events make and show them a few dozen times a second;
-  // what reads the controls from outside calls this first.
+  // Writes the display changes the panels collect (a few dozen times a second) now.
   void FlushDisplay();
 
  signals:
