@@ -29,8 +29,8 @@ class TFolderWalker;
 class THashingSession : public QObject {
   Q_OBJECT
  public:
-  // worker: not yet started; nullptr for the usual one. queue: the worker's queue, shared
-  // with nobody else but this session; it outlives the session.
+  // worker: not yet started; nullptr for the usual one. queue: the one the worker takes
+  // names from (the window's is SharedFileQueue); it outlives the session.
   explicit THashingSession(std::unique_ptr<TDigrexThread> worker, TFileQueue& queue, QObject* parent = nullptr);
   // The usual worker on the process's shared queue.
   explicit THashingSession(QObject* parent = nullptr);
