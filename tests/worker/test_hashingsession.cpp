@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,8 @@ class HashingSessionTest : public ::testing::Test {
     QObject::connect(s, &THashingSession::Skipped, [add, name](const QString& path) { add("skipped " + name(path)); });
     QObject::connect(s, &THashingSession::Idle, [add] { add("idle"); });
     QObject::connect(s, &THashingSession::NotFound, [add, name](const QString& path) { add("not found " + name(path)); });
+    QObject::connect(s, &THashingSession::Unreadable,
+                     [add](const QString&, const QString& reason) { add("unreadable " + reason.toStdString()); });
     QObject::connect(s, &THashingSession::Queued, [this] { ++QueuedSignals; });
   }
 
@@ -179,6 +183,14 @@ TEST_F(HashingSessionTest, CancelDropsTheWaitingFilesAndTheWalk) {
   ASSERT_TRUE(WaitUntil([&] { return Has("skipped big"); }));
   EXPECT_EQ(Stages(), (Lines{"working", "started big", "info big", "idle", "skipped big"}));
   EXPECT_EQ(LogNames(), std::vector<std::string>{"big"});
+}
+
+TEST_F(HashingSessionTest, PathsThatCannotBeLookedUpAreToldWithTheSystemsReason) {
+  const QString tooLong = Folder + QLatin1Char('/') + QString(5000, QLatin1Char('x'));
+  Session->AddPaths({Folder + QStringLiteral("/gone"), tooLong});
+  EXPECT_EQ(Signals, (Lines{"not found gone", "unreadable " + std::string(std::strerror(ENAMETOOLONG))}));
+  EXPECT_EQ(Session->QueuedCount(), 0);
+  EXPECT_TRUE(Session->WalkIdle());
 }
 
 TEST_F(HashingSessionTest, SpeedIsTheBytesReadSinceTheLastSample) {
