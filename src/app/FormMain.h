@@ -137,8 +137,6 @@ class TFormMain : public QMainWindow {
   void OtherFormShown(QWidget* window);
 
   // The session's signals and the comparison modes (FormMainQueue.cpp).
-  void ShowStartedFile(const THashFilePtr& record);
-  void ShowFinishedFile(const THashFilePtr& record);
   void ShowBusy(bool busy);
   void ReadComparisonKeys();
   void CompareFinishedFile(THashFile& record);
@@ -153,7 +151,6 @@ class TFormMain : public QMainWindow {
   void CompareDigest(THashType type);
   void AddChosenPaths(const TPathDialog& choose, QList<QUrl> (*standard)(QWidget*), bool readKeys);
   void ActionSaveLogExecute();
-  void ActionExportToClipboardExecute();
   void ActionRehashFileExecute();
 
   TSettings& Preferences_;  // the settings handed in; not the process-wide Settings

@@ -82,7 +82,11 @@ void TFormMain::ConnectActions() {
       {A_.Cancel, [this] { Session_->Cancel(); }},
       {A_.SelectAll, [this] { TickAllTypes(true); }},
       {A_.SelectNone, [this] { TickAllTypes(false); }},
-      {A_.ExportToClipboard, [this] { ActionExportToClipboardExecute(); }},
+      {A_.ExportToClipboard, [this] {
+         THashList digests;
+         HashRows_->CollectDigests(digests);
+         QApplication::clipboard()->setText(FilePanel_->InformationText(digests));
+       }},
       {A_.RehashFile, [this] { ActionRehashFileExecute(); }},
       {A_.Help, open(HelpAddress)},
       {A_.Forum, open(ForumAddress)},
@@ -161,16 +165,6 @@ void TFormMain::ActionSaveLogExecute() {
     Messages_->AddMessage(mkWarning, type == htNone ? RSFormat(rs::fmain_sleftoutany, {count})
                                                     : RSFormat(rs::fmain_sleftout, {HashTypeToName(type), count}));
   }
-}
-
-void TFormMain::ActionExportToClipboardExecute() {
-  QString text = FilePanel_->InformationText();
-  THashList hashes;
-  HashRows_->CollectDigests(hashes);
-  for (THashType t : HashTypesIn(hashes.Types)) {
-    text += HashTypeToName(t) + QStringLiteral(": ") + hashes.GetHash(t) + QStringLiteral("\r\n");
-  }
-  QApplication::clipboard()->setText(text);
 }
 
 void TFormMain::ActionRehashFileExecute() {

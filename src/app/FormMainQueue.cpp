@@ -59,22 +59,6 @@ void TFormMain::ShowBusy(bool busy) {
   UpdateActions();
 }
 
-void TFormMain::ShowStartedFile(const THashFilePtr& record) {
-  if (Forms_.LogViewer != nullptr) Forms_.LogViewer->AddFile(record);
-  UpdateFileCount();
-  ClearFileDisplay();
-  FilePanel_->ShowFileName(record->FileName);
-  SetStatusText(RS(rs::fmain_sstatusworking));
-  Status_->FileStarted();
-}
-
-void TFormMain::ShowFinishedFile(const THashFilePtr& record) {
-  UpdateFileCount();
-  HashRows_->ShowDigests(record->Hashes, Preferences_.UpperCaseHash);
-  if (Forms_.LogViewer != nullptr) Forms_.LogViewer->UpdateFile(*record);
-  CompareFinishedFile(*record);
-}
-
 void TFormMain::ReadComparisonKeys() {
   if (IsShiftDown()) A_.CompareToNextFile->setChecked(true);
   if (IsCtrlDown()) A_.CompareNextTwoFiles->setChecked(true);

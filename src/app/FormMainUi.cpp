@@ -12,6 +12,8 @@
 #include "app/MessageList.h"
 #include "app/StartHints.h"
 #include "app/StatusBar.h"
+#include "dialogs/FormLogViewer.h"
+#include "settings/Settings.h"
 #include "i18n/ResourceStrings.h"
 #include "worker/HashingSession.h"
 
@@ -82,11 +84,23 @@ void TFormMain::ConnectPanels() {
 void TFormMain::ConnectSession() {
   THashingSession* s = Session_;
   connect(s, &THashingSession::Working, this, [this] { ShowBusy(true); });
-  connect(s, &THashingSession::FileStarted, this, &TFormMain::ShowStartedFile);
+  connect(s, &THashingSession::FileStarted, this, [this](const THashFilePtr& record) {
+    if (Forms_.LogViewer != nullptr) Forms_.LogViewer->AddFile(record);
+    UpdateFileCount();
+    ClearFileDisplay();
+    FilePanel_->ShowFileName(record->FileName);
+    SetStatusText(RS(rs::fmain_sstatusworking));
+    Status_->FileStarted();
+  });
   connect(s, &THashingSession::FileInfo, this,
           [this](const THashFilePtr& record) { FilePanel_->ShowProperties(record->Properties); });
   connect(s, &THashingSession::Progress, this, &TFormMain::SetProgress);
-  connect(s, &THashingSession::FileFinished, this, &TFormMain::ShowFinishedFile);
+  connect(s, &THashingSession::FileFinished, this, [this](const THashFilePtr& record) {
+    UpdateFileCount();
+    HashRows_->ShowDigests(record->Hashes, Preferences_.UpperCaseHash);
+    if (Forms_.LogViewer != nullptr) Forms_.LogViewer->UpdateFile(*record);
+    CompareFinishedFile(*record);
+  });
   connect(s, &THashingSession::Failed, this, [this](const QString& text) {
     Status_->FileEnded();
     SetStatusText(RS(rs::fmain_sstatuserror));
