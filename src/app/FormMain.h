@@ -151,7 +151,6 @@ class TFormMain : public QMainWindow {
   void CompareDigest(THashType type);
   void AddChosenPaths(const TPathDialog& choose, QList<QUrl> (*standard)(QWidget*), bool readKeys);
   void ActionSaveLogExecute();
-  void ActionRehashFileExecute();
 
   TSettings& Preferences_;  // the settings handed in; not the process-wide Settings
   TForms Forms_;

@@ -11,6 +11,7 @@
 #include "app/HashRowsPanel.h"
 #include "app/MessageList.h"
 #include "app/PathDialogs.h"
+#include "checksums/VerificationWriter.h"
 #include "dialogs/FormAbout.h"
 #include "dialogs/FormCompare.h"
 #include "dialogs/FormLogViewer.h"
@@ -87,7 +88,16 @@ void TFormMain::ConnectActions() {
          HashRows_->CollectDigests(digests);
          QApplication::clipboard()->setText(FilePanel_->InformationText(digests));
        }},
-      {A_.RehashFile, [this] { ActionRehashFileExecute(); }},
+      {A_.RehashFile, [this] {
+         const QString typed = FilePanel_->FileName();
+         // Blanks and control characters alone do not count as a path.
+         if (std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.unicode() <= 32; })) {
+           A_.AddFiles->trigger();
+           return;
+         }
+         ReadComparisonKeys();
+         AddPathList({typed});
+       }},
       {A_.Help, open(HelpAddress)},
       {A_.Forum, open(ForumAddress)},
       {A_.History, openProgramFile("History.txt")},
@@ -145,8 +155,11 @@ void TFormMain::ActionSaveLogExecute() {
   {
     TBusyCursor busy;
     try {
-      leftOut = Session_->SaveLog(Forms_.SaveLog->TargetPath(), type, Forms_.SaveLog->SelectedFormat(),
-                                  Forms_.SaveLog->UseFilePaths());
+      TVerificationWriter writer;
+      writer.HashType = type;
+      writer.Format = Forms_.SaveLog->SelectedFormat();
+      writer.UseFullPath = Forms_.SaveLog->UseFilePaths();
+      leftOut = Session_->SaveLog(writer, Forms_.SaveLog->TargetPath());
     } catch (const Exception& e) {
       failure = e.Message();
     } catch (const std::exception& e) {
@@ -165,17 +178,6 @@ void TFormMain::ActionSaveLogExecute() {
     Messages_->AddMessage(mkWarning, type == htNone ? RSFormat(rs::fmain_sleftoutany, {count})
                                                     : RSFormat(rs::fmain_sleftout, {HashTypeToName(type), count}));
   }
-}
-
-void TFormMain::ActionRehashFileExecute() {
-  const QString typed = FilePanel_->FileName();
-  // Blanks and control characters alone do not count as a path.
-  if (std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.unicode() <= 32; })) {
-    A_.AddFiles->trigger();
-    return;
-  }
-  ReadComparisonKeys();
-  AddPathList({typed});
 }
 
 void TFormMain::CompareDigest(THashType type) {

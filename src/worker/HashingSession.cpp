@@ -112,11 +112,7 @@ bool THashingSession::NextFinishedRecord(int& index, THashFilePtr& record) const
   return false;
 }
 
-int THashingSession::SaveLog(const QString& path, THashType type, TVerificationFormat format, bool fullPaths) const {
-  TVerificationWriter writer;
-  writer.HashType = type;
-  writer.Format = format;
-  writer.UseFullPath = fullPaths;
+int THashingSession::SaveLog(TVerificationWriter writer, const QString& path) const {
   int index = 0;
   writer.OnNextFile = [this, &index](THashFilePtr& record) { return NextFinishedRecord(index, record); };
   return writer.SaveToFile(path);

@@ -64,10 +64,10 @@ class THashingSession : public QObject {
   // The record at index of the log, unless the worker may still be writing it; index
   // moves past what was looked at. false at the end of the log.
   bool NextFinishedRecord(int& index, THashFilePtr& record) const;
-  // Writes the log as a checksum list of type's digests (TVerificationWriter), leaving out
-  // the record the worker may still be writing. Returns how many records had no line;
-  // throws on failure, the file at path then as it was.
-  int SaveLog(const QString& path, THashType type, TVerificationFormat format, bool fullPaths) const;
+  // Writes the log to path through writer (its type, format and name options as set),
+  // leaving out the record the worker may still be writing. Returns how many records had
+  // no line; throws on failure, the file at path then as it was.
+  int SaveLog(TVerificationWriter writer, const QString& path) const;
 
   bool event(QEvent* event) override;
 

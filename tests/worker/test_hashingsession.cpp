@@ -129,12 +129,12 @@ TEST_F(HashingSessionTest, AFailedFileIsSignalledAndKeptInTheLog) {
   EXPECT_EQ(handed, LogNames());
   // Saved as a list, the failed file has no line: it is counted as left out.
   const QString list = Folder + QStringLiteral("/sums.md5");
-  EXPECT_EQ(Session->SaveLog(list, htMD5, vfSUM, false), 1);
-  QFile saved(list);
-  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   TVerificationWriter writer;
   writer.HashType = htMD5;
   writer.Format = vfSUM;
+  EXPECT_EQ(Session->SaveLog(writer, list), 1);
+  QFile saved(list);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(saved.readAll());
   EXPECT_TRUE(text.endsWith(writer.FileLine(*Session->Log().RecordAt(1)) + QStringLiteral("\r\n"))) << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("missing"))) << text.toStdString();
