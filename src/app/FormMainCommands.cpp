@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <algorithm>
 #include <utility>
 
@@ -159,6 +160,8 @@ void TFormMain::ActionSaveLogExecute() {
       writer.HashType = type;
       writer.Format = Forms_.SaveLog->SelectedFormat();
       writer.UseFullPath = Forms_.SaveLog->UseFilePaths();
+      if (Forms_.SaveLog->UseRelativePaths())
+        writer.RelativeTo = QFileInfo(Forms_.SaveLog->TargetPath()).absolutePath();
       leftOut = Session_->SaveLog(writer, Forms_.SaveLog->TargetPath());
     } catch (const Exception& e) {
       failure = e.Message();
