@@ -136,7 +136,7 @@ QString TFilePanel::FileName() {
   return EditFile->text();
 }
 
-QString TFilePanel::InformationText() {
+QString TFilePanel::InformationText(const THashList& digests) {
   Flush();
   const QString crlf = QStringLiteral("\r\n");
   QString text = EditFile->text() + crlf;
@@ -145,6 +145,8 @@ QString TFilePanel::InformationText() {
                                                   {LabelFileTimeCreated, EditFileTimeCreated},
                                                   {LabelFileTimeModified, EditFileTimeModified}};
   for (const auto& [label, edit] : lines) text += label->text() + QLatin1Char(' ') + edit->text() + crlf;
+  for (THashType t : HashTypesIn(digests.Types))
+    text += HashTypeToName(t) + QStringLiteral(": ") + digests.GetHash(t) + crlf;
   return text;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/PanelHelpers.h"
+#include "engine/HashList.h"
 #include "util/FileProperties.h"
 
 class QAction;
@@ -28,8 +29,9 @@ class TFilePanel : public QWidget {
   void Flush();
   // The file box's text, as typed.
   QString FileName();
-  // The file box, then each label with a blank and its box; every line ends in CR LF.
-  QString InformationText();
+  // The file box, then each label with a blank and its box, then "type: digest" for each
+  // of the digests; every line ends in CR LF.
+  QString InformationText(const THashList& digests = THashList());
   // From the top of the file box to the bottom of the frame, in the panel's coordinates.
   QRect BoxesArea() const;
 

@@ -1,39 +1,28 @@
 #pragma once
-// TFormMain: the main window. It holds the commands, the tool bar and menus, the
-// settings it was given, the log of the run (FileLog) and the worker, and routes the
-// worker's events to its panels:
+// TFormMain: the main window. It holds the commands (TMainActions), the settings it was
+// given and its panels, and wires them to the hashing session (THashingSession), which
+// owns the file queue, the folder walk, the worker and the log of the run:
 //   - TFilePanel (FilePanel.h): the file box and the file's size, attributes and times;
 //   - THashRowsPanel (HashRowsPanel.h): one row per digest type, ticks and digests;
 //   - TMessagesPanel (MessageList.h): warnings and errors with their counts;
-//   - TStatusBar (StatusBar.h): the six status panels; the progress bar sits above it.
-// It feeds the shared file queue from dialogs, drops, the file box and the command line.
+//   - TMainStatus (MainStatus.h): the progress bar and the status bar's six panels.
+// Paths come from dialogs, drops, the file box and the command line.
 //
 // Start-up creates it first; the other windows are handed to it with AttachForms
 // (each may be missing: the command that needs it is then disabled).
-#include <QElapsedTimer>
 #include <QEvent>
-#include <QList>
 #include <QMainWindow>
-#include <QUrl>
 #include <functional>
 #include <memory>
 
-#include "app/PanelHelpers.h"
-#include "app/TimeLeft.h"
+#include "app/MainActions.h"
+#include "app/PathDialogs.h"
 #include "engine/HashFile.h"
-#include "engine/HashList.h"
 #include "engine/HashTypes.h"
-#include "util/DateTime.h"
-#include "worker/WorkerEvent.h"
 
-class QAction;
-class QMenu;
-class QProgressBar;
 class QTimer;
-class QToolBar;
 class TDigrexThread;
 class TFilePanel;
-class TFolderWalker;
 class TFormAbout;
 class TFormCompare;
 class TFormCompareFiles;
@@ -41,12 +30,12 @@ class TFormLogViewer;
 class TFormSaveLog;
 class TFormSettings;
 class TFormText;
+class THashingSession;
 class THashRowsPanel;
+class TMainStatus;
 class TMessagesPanel;
 class TSettings;
 class TStartHints;
-class TStatusBar;
-enum TMessageKind : int;
 
 // The private message the window posts to itself at the end of FormShow.
 constexpr QEvent::Type WM_AFTER_SHOW = QEvent::Type(1025);
@@ -56,9 +45,8 @@ class TFormMain : public QMainWindow {
  public:
   // settings: read here, written back when the window closes.
   // commandLine: the paths to queue once the window is shown (program name excluded).
+  // worker: the hashing thread, not yet started, for the session; nullptr: the usual one.
   explicit TFormMain(TSettings& settings, const QStringList& commandLine = QStringList(), QWidget* parent = nullptr);
-  // worker: the hashing thread, not yet started; the window feeds it from the shared
-  // file queue, receives its events and starts it. nullptr: the usual one.
   TFormMain(TSettings& settings, const QStringList& commandLine, std::unique_ptr<TDigrexThread> worker,
             QWidget* parent = nullptr);
   ~TFormMain() override;
@@ -75,13 +63,7 @@ class TFormMain : public QMainWindow {
   };
   void AttachForms(const TForms& forms);
 
-  // The Add Files and Add Folder dialogs: the addresses chosen, as a file dialog gives
-  // them (a desktop's dialog keeps a name's bytes there), empty when cancelled. An empty
-  // function stands for the standard dialog (PathDialogs.h).
-  struct TPathDialogs {
-    std::function<QList<QUrl>(QWidget*)> ChooseFiles;
-    std::function<QList<QUrl>(QWidget*)> ChooseFolders;
-  };
+  // The Add Files and Add Folder dialogs in place of the standard ones.
   void SetPathDialogs(TPathDialogs dialogs) { PathDialogs_ = std::move(dialogs); }
 
   // Applies the stay-on-top, tool bar caption and, unless initial, digest case settings.
@@ -95,8 +77,7 @@ class TFormMain : public QMainWindow {
   void HashText(const QByteArray& text);
 
   // --- adding files ---
-  // Queues each file, or each folder's files, then shows the counts. Folders are walked
-  // on a thread of their own; the queue keeps the order of the paths all the same.
+  // Queues each file, or each folder's files, then shows the counts.
   void AddPathList(const QStringList& paths);
   // No folder walk is under way.
   bool WalkIdle() const;
@@ -116,22 +97,16 @@ class TFormMain : public QMainWindow {
   void UpdateFileCount();
 
   // --- commands ---
-  const THashFileList& FileLog() const { return FileLog_; }
+  THashingSession& Session() const { return *Session_; }
+  const THashFileList& FileLog() const;
   bool WorkerBusy() const;
   void LanguageSelected(const QString& code);
-  // Updates the command's enabled state, then runs it if it is enabled (as the toolkit
-  // does when a short cut or a key runs a command).
+  // Updates the command's enabled state, then runs it if enabled (as a short cut does).
   void RunAction(QAction* action);
   // Runs every update handler (the toolkit's idle-time update of commands).
   void UpdateActions();
-  // Writes pending display changes to the controls now. The panels collect the many
-  // small changes the worker's events make and show them a few dozen times a second;
-  // what reads the controls from outside calls this first.
+  // Writes the display changes the panels collect (a few dozen times a second) now.
   void FlushDisplay();
-
-  // The addresses the Help and Forum commands open.
-  static QString HelpAddress();
-  static QString ForumAddress();
 
  signals:
   // The window was closed (its close was accepted).
@@ -149,152 +124,49 @@ class TFormMain : public QMainWindow {
 
  private:
   // Building the window (FormMainUi.cpp).
-  void BuildActions();
-  void SetActionShortcuts();
-  void BuildMenus();
-  void BuildToolBar();
   void BuildBody();
-  void BuildStatusBar();
+  void ConnectActions();
   void ConnectPanels();
+  void ConnectSession();
   void PlaceStartHints();
-  void BuildLanguageMenu();
+  void FitToolBar();
 
   // Life cycle (FormMain.cpp).
-  void FormCreate(std::unique_ptr<TDigrexThread> worker);
-  void CreateWorker(std::unique_ptr<TDigrexThread> worker);
   void FormShow();
-  void HandleAfterShow();
   bool FormCloseQuery();
-  void FormDestroy();
   void OtherFormShown(QWidget* window);
-  // The application's hint (the hint of what the pointer is over) changed; panel 5 shows it.
-  void SetApplicationHint(const QString& hint);
-  void CopyHintToStatusBar(const QString& hint);
 
-  // Files, the worker's events and the comparison modes (FormMainQueue.cpp).
-  void AddPath(const QString& path);
-  void AddCommandLinePaths();
-  void HandleWorkerEvent(const TWorkerEvent& event);
-  void ShowStartedFile(const THashFilePtr& record);
-  void ShowFinishedFile(THashFile& record);
-  void ReportNotFound(const QString& path);
-  void ReportUnreadable(const QString& path, const QString& reason);
-  void QueueWalkedFiles(const QStringList& files);
+  // The session's signals and the comparison modes (FormMainQueue.cpp).
+  void ShowBusy(bool busy);
   void ReadComparisonKeys();
   void CompareFinishedFile(THashFile& record);
   void UpdateWorkerTypes();
   void ClearFileDisplay();
 
-  // Messages area, status bar, progress and speed (FormMainStatus.cpp).
+  // Messages area and status bar (FormMainUi.cpp).
   void ShowMessages(bool show, bool force);
-  void MessageAdded(TMessageKind kind);
-  void MessagesCleared();
   void RefreshStatusBar();
-  void FlushProgress();
-  void ShowTimeLeft();
-  // Buttons as wide as their captions need, and the window wide enough for the bar.
-  void FitToolBar();
-  void StatusBarClick();
-  void StatusBarMouseMove(int x, int y);
-  void TimerSpeedTimer();
 
   // Command handlers (FormMainCommands.cpp).
-  bool NextLogFile(THashFilePtr& record);
-  void DigestCopied(THashType type);
   void CompareDigest(THashType type);
-  void ActionAddFilesExecute();
-  void ActionAddFolderExecute();
-  void ActionTextHashExecute();
-  void ActionCompareHashExecute();
-  void ActionVerifyFileExecute();
-  void ActionSettingsExecute();
-  void ActionExitExecute();
-  void ActionViewLogExecute();
+  void AddChosenPaths(const TPathDialog& choose, QList<QUrl> (*standard)(QWidget*), bool readKeys);
   void ActionSaveLogExecute();
-  void ActionClearLogExecute();
-  void ActionToggleMessagesExecute();
-  void ActionCopyMessagesExecute();
-  void ActionClearMessagesExecute();
-  void ActionSkipExecute();
-  void ActionCancelExecute();
-  void ActionSelectAllExecute();
-  void ActionSelectNoneExecute();
-  void ActionCompareToNextFileExecute();
-  void ActionCompareNextTwoFilesExecute();
-  void ActionExportToClipboardExecute();
-  void ActionRehashFileExecute();
-  void ActionHelpExecute();
-  void ActionForumExecute();
-  void ActionHistoryExecute();
-  void ActionCopyrightsExecute();
-  void ActionAboutExecute();
-  void ActionSkipUpdate();
-  void ActionCancelUpdate();
-  void ActionClearLogUpdate();
 
   TSettings& Preferences_;  // the settings handed in; not the process-wide Settings
   TForms Forms_;
   TPathDialogs PathDialogs_;
   QStringList CommandLine_;
-  THashFileList FileLog_;
-  std::unique_ptr<TDigrexThread> Worker_;
-  TFolderWalker* Walker_ = nullptr;
-  const THashFile* InProgress_ = nullptr;  // the record the worker may still be writing
-  int SaveLogIndex_ = 0;
-  TDateTime LastSpeedTime_ = 0;
-  int64_t LastSpeedBytes_ = 0;
-  QString ApplicationHint_;
-  QString StatusText_;  // the last status text, shown again when a hint goes
-  static constexpr int PanelStatusText = 5;  // the status bar's panel of status texts and hints
+  THashingSession* Session_ = nullptr;
   bool Shown_ = false;
-  bool Destroyed_ = false;
+  TMainActions A_;
 
   // Controls.
-  QToolBar* MainToolBar = nullptr;
-  QWidget* SaveLogButton_ = nullptr;
   QString SaveLogButtonHint_;
   TStartHints* StartHints_ = nullptr;
   TFilePanel* FilePanel_ = nullptr;
   THashRowsPanel* HashRows_ = nullptr;
-  QProgressBar* ProgressBar = nullptr;
-  int ShownProgress_ = -1;
-  int PendingProgress_ = -2;  // -2: nothing pending
-  TTimeLeft TimeLeft_;
-  QElapsedTimer Clock_;
+  TMainStatus* Status_ = nullptr;
   int DesignedMinimumWidth_ = 0;  // without the tool bar's captions
-  TDisplayBatch ProgressBatch_;
   TMessagesPanel* Messages_ = nullptr;
-  TStatusBar* StatusBar = nullptr;
   QTimer* TimerSpeed = nullptr;
-  QMenu* MI_Language = nullptr;
-  QMenu* PopupMenu_HashTypes = nullptr;
-  QMenu* PopupMenu_Messages = nullptr;
-
-  // Commands.
-  QAction* ActionAddFiles = nullptr;
-  QAction* ActionAddFolder = nullptr;
-  QAction* ActionTextHash = nullptr;
-  QAction* ActionCompareHash = nullptr;
-  QAction* ActionVerifyFile = nullptr;
-  QAction* ActionSettings = nullptr;
-  QAction* ActionExit = nullptr;
-  QAction* ActionViewLog = nullptr;
-  QAction* ActionSaveLog = nullptr;
-  QAction* ActionClearLog = nullptr;
-  QAction* ActionToggleMessages = nullptr;
-  QAction* ActionCopyMessages = nullptr;
-  QAction* ActionClearMessages = nullptr;
-  QAction* ActionSkip = nullptr;
-  QAction* ActionCancel = nullptr;
-  QAction* ActionSelectAll = nullptr;
-  QAction* ActionSelectNone = nullptr;
-  QAction* ActionCompareToNextFile = nullptr;
-  QAction* ActionCompareNextTwoFiles = nullptr;
-  QAction* ActionExportToClipboard = nullptr;
-  QAction* ActionRehashFile = nullptr;
-  QAction* ActionHelp = nullptr;
-  QAction* ActionForum = nullptr;
-  QAction* ActionHistory = nullptr;
-  QAction* ActionCopyrights = nullptr;
-  QAction* ActionAbout = nullptr;
 };

@@ -4,12 +4,15 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <algorithm>
+#include <utility>
 
 #include "app/FilePanel.h"
 #include "app/FormMain.h"
 #include "app/HashRowsPanel.h"
 #include "app/MessageList.h"
 #include "app/PathDialogs.h"
+#include "checksums/VerificationWriter.h"
 #include "dialogs/FormAbout.h"
 #include "dialogs/FormCompare.h"
 #include "dialogs/FormLogViewer.h"
@@ -19,17 +22,15 @@
 #include "dialogs/FormVerify.h"
 #include "i18n/Languages.h"
 #include "i18n/ResourceStrings.h"
-#include "checksums/VerificationWriter.h"
 #include "settings/DataFolder.h"
 #include "settings/LanguageChoice.h"
 #include "settings/Settings.h"
+#include "util/PathCodec.h"
 #include "util/Version.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Shell.h"
-#include "worker/DigrexThread.h"
-#include "worker/FileQueue.h"
-#include "worker/FolderWalker.h"
+#include "worker/HashingSession.h"
 
 namespace {
 
@@ -41,14 +42,70 @@ void ShowForm(QWidget* form) {
   form->activateWindow();
 }
 
+// The addresses the Help and Forum commands open.
+QString HelpAddress() { return QStringLiteral("https://") + MakerWebAddress() + QStringLiteral("/digrex/help"); }
+QString ForumAddress() { return QStringLiteral("https://") + MakerWebAddress() + QStringLiteral("/digrex/forum"); }
+
 }  // namespace
 
-QString TFormMain::HelpAddress() {
-  return QStringLiteral("https://") + MakerWebAddress() + QStringLiteral("/digrex/help");
-}
-
-QString TFormMain::ForumAddress() {
-  return QStringLiteral("https://") + MakerWebAddress() + QStringLiteral("/digrex/forum");
+void TFormMain::ConnectActions() {
+  auto open = [this](QString (*address)()) { return [this, address] { ShellOpen(address(), this); }; };
+  auto openProgramFile = [this](const char* name) {
+    return [this, name] { ShellOpen(GetProgramFolder() + QString::fromLatin1(name), this); };
+  };
+  // The check marks of the comparison modes flip by themselves: that is their whole command.
+  const std::pair<QAction*, std::function<void()>> handlers[] = {
+      {A_.AddFiles, [this] { AddChosenPaths(PathDialogs_.ChooseFiles, RunOpenDialog, true); }},
+      {A_.AddFolder, [this] { AddChosenPaths(PathDialogs_.ChooseFolders, RunFolderDialog, false); }},
+      {A_.TextHash, [this] { ShowForm(Forms_.Text); }},
+      {A_.CompareHash, [this] { CompareDigest(HashRows_->CommandType()); }},
+      {A_.VerifyFile, [this] {
+         const QString list = QFileDialog::getOpenFileName(this, RS(rs::fverify_sopentitle), QString(),
+                                                           TFormVerify::OpenFilter());
+         if (!list.isEmpty()) VerifyChecksumFiles({list});
+       }},
+      {A_.Settings, [this] { if (Forms_.Settings != nullptr) Forms_.Settings->exec(); }},
+      {A_.Exit, [this] { close(); }},
+      {A_.ViewLog, [this] { ShowForm(Forms_.LogViewer); }},
+      {A_.SaveLog, [this] { ActionSaveLogExecute(); }},
+      {A_.ClearLog, [this] {
+         if (!Session_->ClearLog()) return;
+         if (Forms_.LogViewer != nullptr) Forms_.LogViewer->ClearRows();
+         UpdateFileCount();
+         SetStatusText(RS(rs::fmain_sstatuslogcleared));
+       }},
+      {A_.ToggleMessages, [this] { ShowMessages(!MessagesVisible(), false); }},
+      {A_.CopyMessages, [this] { QApplication::clipboard()->setText(Messages_->AllText()); }},
+      {A_.ClearMessages, [this] {
+         Messages_->Clear();
+         SetStatusText(RS(rs::fmain_sstatusmessagescleared));
+       }},
+      {A_.Skip, [this] { Session_->Skip(); }},
+      {A_.Cancel, [this] { Session_->Cancel(); }},
+      {A_.SelectAll, [this] { TickAllTypes(true); }},
+      {A_.SelectNone, [this] { TickAllTypes(false); }},
+      {A_.ExportToClipboard, [this] {
+         THashList digests;
+         HashRows_->CollectDigests(digests);
+         QApplication::clipboard()->setText(FilePanel_->InformationText(digests));
+       }},
+      {A_.RehashFile, [this] {
+         const QString typed = FilePanel_->FileName();
+         // Blanks and control characters alone do not count as a path.
+         if (std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.unicode() <= 32; })) {
+           A_.AddFiles->trigger();
+           return;
+         }
+         ReadComparisonKeys();
+         AddPathList({typed});
+       }},
+      {A_.Help, open(HelpAddress)},
+      {A_.Forum, open(ForumAddress)},
+      {A_.History, openProgramFile("History.txt")},
+      {A_.Copyrights, openProgramFile("Copyrights.txt")},
+      {A_.About, [this] { ShowForm(Forms_.About); }},
+  };
+  for (const auto& [action, handler] : handlers) connect(action, &QAction::triggered, this, handler);
 }
 
 void TFormMain::RunAction(QAction* action) {
@@ -57,50 +114,27 @@ void TFormMain::RunAction(QAction* action) {
 }
 
 void TFormMain::UpdateActions() {
-  ActionSkipUpdate();
-  ActionCancelUpdate();
-  ActionClearLogUpdate();
-  ActionTextHash->setEnabled(Forms_.Text != nullptr);
-  ActionCompareHash->setEnabled(Forms_.Compare != nullptr);
-  ActionSettings->setEnabled(Forms_.Settings != nullptr);
-  ActionSaveLog->setEnabled(Forms_.SaveLog != nullptr);
-  ActionAbout->setEnabled(Forms_.About != nullptr);
-  ActionViewLog->setEnabled(Forms_.LogViewer != nullptr);
+  const bool busy = WorkerBusy();
+  A_.Skip->setEnabled(busy);
+  A_.Cancel->setEnabled(busy);
+  A_.ClearLog->setEnabled(!busy);
+  A_.TextHash->setEnabled(Forms_.Text != nullptr);
+  A_.CompareHash->setEnabled(Forms_.Compare != nullptr);
+  A_.Settings->setEnabled(Forms_.Settings != nullptr);
+  A_.SaveLog->setEnabled(Forms_.SaveLog != nullptr);
+  A_.About->setEnabled(Forms_.About != nullptr);
+  A_.ViewLog->setEnabled(Forms_.LogViewer != nullptr);
 }
 
-void TFormMain::ActionSkipUpdate() { ActionSkip->setEnabled(WorkerBusy()); }
+const THashFileList& TFormMain::FileLog() const { return Session_->Log(); }
 
-void TFormMain::ActionCancelUpdate() { ActionCancel->setEnabled(WorkerBusy()); }
+bool TFormMain::WorkerBusy() const { return Session_->Busy(); }
 
-void TFormMain::ActionClearLogUpdate() { ActionClearLog->setEnabled(!WorkerBusy()); }
-
-// --- File ---
-
-void TFormMain::ActionAddFilesExecute() {
-  const QStringList files =
-      LocalPathsOfUrls(PathDialogs_.ChooseFiles ? PathDialogs_.ChooseFiles(this) : RunOpenDialog(this));
-  if (files.isEmpty()) return;
-  ReadComparisonKeys();
-  AddPathList(files);
-}
-
-void TFormMain::ActionAddFolderExecute() {
-  const QStringList folders =
-      LocalPathsOfUrls(PathDialogs_.ChooseFolders ? PathDialogs_.ChooseFolders(this) : RunFolderDialog(this));
-  if (folders.isEmpty()) return;
-  AddPathList(folders);
-}
-
-void TFormMain::ActionTextHashExecute() {
-  ShowForm(Forms_.Text);
-}
-
-void TFormMain::ActionCompareHashExecute() { CompareDigest(HashRows_->CommandType()); }
-
-void TFormMain::ActionVerifyFileExecute() {
-  const QString list = QFileDialog::getOpenFileName(this, RS(rs::fverify_sopentitle), QString(),
-                                                    TFormVerify::OpenFilter());
-  if (!list.isEmpty()) VerifyChecksumFiles({list});
+void TFormMain::AddChosenPaths(const TPathDialog& choose, QList<QUrl> (*standard)(QWidget*), bool readKeys) {
+  const QStringList paths = LocalPathsOfUrls(choose ? choose(this) : standard(this));
+  if (paths.isEmpty()) return;
+  if (readKeys) ReadComparisonKeys();
+  AddPathList(paths);
 }
 
 void TFormMain::VerifyChecksumFiles(const QStringList& lists) {
@@ -114,39 +148,13 @@ void TFormMain::VerifyChecksumFiles(const QStringList& lists) {
   }
 }
 
-void TFormMain::ActionSettingsExecute() {
-  if (Forms_.Settings != nullptr) Forms_.Settings->exec();
-}
-
-void TFormMain::ActionExitExecute() { close(); }
-
-// --- Log ---
-
-void TFormMain::ActionViewLogExecute() {
-  if (Forms_.LogViewer == nullptr) return;
-  ShowForm(Forms_.LogViewer);
-}
-
-bool TFormMain::NextLogFile(THashFilePtr& record) {
-  while (SaveLogIndex_ >= 0 && SaveLogIndex_ < FileLog_.Count()) {
-    const THashFilePtr& candidate = FileLog_.SharedRecordAt(SaveLogIndex_++);
-    // The worker may still be storing this one's digests: it is not handed out.
-    if (candidate.get() == InProgress_ && WorkerBusy()) continue;
-    record = candidate;
-    return true;
-  }
-  return false;
-}
-
 void TFormMain::ActionSaveLogExecute() {
   if (Forms_.SaveLog == nullptr || !Forms_.SaveLog->Execute()) return;
   QString failure;
-  bool failed = false;
   int leftOut = 0;
   const THashType type = Forms_.SaveLog->SelectedHashType();
   {
     TBusyCursor busy;
-    SaveLogIndex_ = 0;
     try {
       TVerificationWriter writer;
       writer.HashType = type;
@@ -154,18 +162,15 @@ void TFormMain::ActionSaveLogExecute() {
       writer.UseFullPath = Forms_.SaveLog->UseFilePaths();
       if (Forms_.SaveLog->UseRelativePaths())
         writer.RelativeTo = QFileInfo(Forms_.SaveLog->TargetPath()).absolutePath();
-      writer.OnNextFile = [this](THashFilePtr& record) { return NextLogFile(record); };
-      leftOut = writer.SaveToFile(Forms_.SaveLog->TargetPath());
+      leftOut = Session_->SaveLog(writer, Forms_.SaveLog->TargetPath());
     } catch (const Exception& e) {
-      failed = true;
       failure = e.Message();
     } catch (const std::exception& e) {
-      failed = true;
       failure = QString::fromLocal8Bit(e.what());
     }
   }
   // The box comes after the normal pointer is back.
-  if (failed) {
+  if (!failure.isNull()) {
     ShowMessageBox(this, TMessageBoxKind::Error, RS(rs::fmain_sfailedtosavelog) + QStringLiteral("\r\n") + failure);
     return;
   }
@@ -178,104 +183,11 @@ void TFormMain::ActionSaveLogExecute() {
   }
 }
 
-void TFormMain::ActionClearLogExecute() {
-  if (WorkerBusy()) return;
-  if (Forms_.LogViewer != nullptr) Forms_.LogViewer->ClearRows();
-  FileLog_.Clear();
-  InProgress_ = nullptr;
-  UpdateFileCount();
-  SetStatusText(RS(rs::fmain_sstatuslogcleared));
-}
-
-void TFormMain::ActionToggleMessagesExecute() { ShowMessages(!MessagesVisible(), false); }
-
-void TFormMain::ActionCopyMessagesExecute() { QApplication::clipboard()->setText(Messages_->AllText()); }
-
-void TFormMain::ActionClearMessagesExecute() {
-  Messages_->Clear();
-  SetStatusText(RS(rs::fmain_sstatusmessagescleared));
-}
-
-// --- Options ---
-
-void TFormMain::ActionSkipExecute() {
-  if (Worker_) Worker_->Skip();
-}
-
-void TFormMain::ActionCancelExecute() {
-  Walker_->Cancel();  // no more files of a walk under way, nor of the paths behind it
-  SharedFileQueue.Clear();
-  if (Worker_) Worker_->Skip();
-}
-
-void TFormMain::ActionSelectAllExecute() { TickAllTypes(true); }
-
-void TFormMain::ActionSelectNoneExecute() { TickAllTypes(false); }
-
-// The check mark flips by itself when the command runs; that is the whole command.
-void TFormMain::ActionCompareToNextFileExecute() {}
-
-void TFormMain::ActionCompareNextTwoFilesExecute() {}
-
-void TFormMain::ActionExportToClipboardExecute() {
-  QString text = FilePanel_->InformationText();
-  THashList hashes;
-  HashRows_->CollectDigests(hashes);
-  for (THashType t : HashTypesIn(hashes.Types)) {
-    text += HashTypeToName(t) + QStringLiteral(": ") + hashes.GetHash(t) + QStringLiteral("\r\n");
-  }
-  QApplication::clipboard()->setText(text);
-}
-
-void TFormMain::ActionRehashFileExecute() {
-  const QString typed = FilePanel_->FileName();
-  // Blanks and control characters around the path do not count as a path.
-  int first = 0, last = static_cast<int>(typed.size()) - 1;
-  while (first <= last && typed[first].unicode() <= 32) ++first;
-  while (last >= first && typed[last].unicode() <= 32) --last;
-  if (first > last) {
-    ActionAddFiles->trigger();
-    return;
-  }
-  ReadComparisonKeys();
-  AddPathList({typed});
-}
-
-// --- Digest rows ---
-
-void TFormMain::DigestCopied(THashType type) {
-  SetStatusText(HashTypeToName(type) + QLatin1Char(' ') + RS(rs::fmain_shashcoppied));
-}
-
 void TFormMain::CompareDigest(THashType type) {
   if (Forms_.Compare == nullptr) return;
   HashRows_->CollectDigests(Forms_.Compare->AvailableHashes);
   Forms_.Compare->CompareDigest(type, HashRows_->DigestText(type));
 }
-
-// --- Help ---
-
-void TFormMain::ActionHelpExecute() {
-  ShellOpen(HelpAddress(), this);
-}
-
-void TFormMain::ActionForumExecute() {
-  ShellOpen(ForumAddress(), this);
-}
-
-void TFormMain::ActionHistoryExecute() {
-  ShellOpen(GetProgramFolder() + QStringLiteral("History.txt"), this);
-}
-
-void TFormMain::ActionCopyrightsExecute() {
-  ShellOpen(GetProgramFolder() + QStringLiteral("Copyrights.txt"), this);
-}
-
-void TFormMain::ActionAboutExecute() {
-  ShowForm(Forms_.About);
-}
-
-// --- Language ---
 
 void TFormMain::LanguageSelected(const QString& code) {
   const QString notice = ApplyLanguageChoice(Preferences_, LanguageCatalogue, code);

@@ -1,182 +1,21 @@
-// Building the main window: commands, menus, tool bar, body and status bar.
+// The main window's body, its wiring, the messages area and the status bar.
 #include <QAction>
+#include <QLayout>
 #include <QMenu>
-#include <QMenuBar>
 #include <QProgressBar>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "app/FilePanel.h"
 #include "app/FormMain.h"
 #include "app/HashRowsPanel.h"
+#include "app/MainStatus.h"
 #include "app/MessageList.h"
 #include "app/StartHints.h"
 #include "app/StatusBar.h"
+#include "dialogs/FormLogViewer.h"
+#include "settings/Settings.h"
 #include "i18n/ResourceStrings.h"
-#include "widgets/Icons.h"
-#include "widgets/ProgressBar.h"
-
-namespace {
-
-void AddMenuEntries(QMenu* menu, std::initializer_list<QAction*> entries) {
-  for (QAction* entry : entries) {
-    if (entry != nullptr) {
-      menu->addAction(entry);
-    } else {
-      menu->addSeparator();
-    }
-  }
-}
-
-}  // namespace
-
-void TFormMain::BuildActions() {
-  using SP = QStyle::StandardPixmap;
-  // Captions and hints are the English texts; TranslateForm translates them.
-  struct TActionInfo {
-    QAction* TFormMain::*Member;
-    const char* Name;
-    const char* Caption;
-    const char* Hint;
-    const char* Icon;  // theme name; nullptr: no picture
-    SP Fallback;
-    void (TFormMain::*Execute)();
-  };
-  static const TActionInfo actions[] = {
-      {&TFormMain::ActionAddFiles, "ActionAddFiles", "Add Files", "Add Files", "document-open",
-       SP::SP_DialogOpenButton, &TFormMain::ActionAddFilesExecute},
-      {&TFormMain::ActionAddFolder, "ActionAddFolder", "Add Folder", "Add Folder", "folder-open", SP::SP_DirOpenIcon,
-       &TFormMain::ActionAddFolderExecute},
-      {&TFormMain::ActionTextHash, "ActionTextHash", "Hash Text", "Hash Text", "accessories-text-editor",
-       SP::SP_FileDialogContentsView, &TFormMain::ActionTextHashExecute},
-      {&TFormMain::ActionCompareHash, "ActionCompareHash", "Compare Hash...", "Compare a digest with the one shown",
-       "edit-find", SP::SP_FileDialogContentsView, &TFormMain::ActionCompareHashExecute},
-      {&TFormMain::ActionVerifyFile, "ActionVerifyFile", "Verify Checksum File...", "Verify the files a checksum file lists",
-       "document-properties", SP::SP_DialogApplyButton, &TFormMain::ActionVerifyFileExecute},
-      {&TFormMain::ActionSettings, "ActionSettings", "Settings", "", "preferences-system", SP::SP_FileDialogListView,
-       &TFormMain::ActionSettingsExecute},
-      {&TFormMain::ActionExit, "ActionExit", "Exit", "", "application-exit", SP::SP_DialogCloseButton,
-       &TFormMain::ActionExitExecute},
-      {&TFormMain::ActionViewLog, "ActionViewLog", "View Log", "View Log", "x-office-spreadsheet",
-       SP::SP_FileDialogDetailedView, &TFormMain::ActionViewLogExecute},
-      {&TFormMain::ActionSaveLog, "ActionSaveLog", "Save Log", "", "document-save", SP::SP_DialogSaveButton,
-       &TFormMain::ActionSaveLogExecute},
-      {&TFormMain::ActionClearLog, "ActionClearLog", "Clear Log", "", "edit-clear-all", SP::SP_DialogResetButton,
-       &TFormMain::ActionClearLogExecute},
-      {&TFormMain::ActionToggleMessages, "ActionToggleMessages", "Toggle Messages", "Toggle Messages",
-       "dialog-information", SP::SP_MessageBoxInformation, &TFormMain::ActionToggleMessagesExecute},
-      {&TFormMain::ActionCopyMessages, "ActionCopyMessages", "Copy Messages", "", "edit-copy",
-       SP::SP_FileDialogDetailedView, &TFormMain::ActionCopyMessagesExecute},
-      {&TFormMain::ActionClearMessages, "ActionClearMessages", "Clear Messages", "", "edit-clear",
-       SP::SP_LineEditClearButton, &TFormMain::ActionClearMessagesExecute},
-      {&TFormMain::ActionSkip, "ActionSkip", "Skip", "Skip current file", "media-skip-forward",
-       SP::SP_MediaSkipForward, &TFormMain::ActionSkipExecute},
-      {&TFormMain::ActionCancel, "ActionCancel", "Cancel", "Cancel all files", "process-stop", SP::SP_BrowserStop,
-       &TFormMain::ActionCancelExecute},
-      {&TFormMain::ActionSelectAll, "ActionSelectAll", "Select All", "", "edit-select-all", SP::SP_DialogApplyButton,
-       &TFormMain::ActionSelectAllExecute},
-      {&TFormMain::ActionSelectNone, "ActionSelectNone", "Select None", "", "list-remove",
-       SP::SP_DialogDiscardButton, &TFormMain::ActionSelectNoneExecute},
-      {&TFormMain::ActionCompareToNextFile, "ActionCompareToNextFile", "Compare to next file (Hold SHIFT)", "",
-       nullptr, SP::SP_CustomBase, &TFormMain::ActionCompareToNextFileExecute},
-      {&TFormMain::ActionCompareNextTwoFiles, "ActionCompareNextTwoFiles", "Compare next two files (Hold CTRL)", "",
-       nullptr, SP::SP_CustomBase, &TFormMain::ActionCompareNextTwoFilesExecute},
-      {&TFormMain::ActionExportToClipboard, "ActionExportToClipboard", "Export file info to clipboard", "",
-       "edit-paste", SP::SP_FileDialogInfoView, &TFormMain::ActionExportToClipboardExecute},
-      {&TFormMain::ActionRehashFile, "ActionRehashFile", "", "Rehash current file", "view-refresh",
-       SP::SP_BrowserReload, &TFormMain::ActionRehashFileExecute},
-      {&TFormMain::ActionHelp, "ActionHelp", "Help (online)", "", "help-browser", SP::SP_DialogHelpButton,
-       &TFormMain::ActionHelpExecute},
-      {&TFormMain::ActionForum, "ActionForum", "Forum (online)", "", "web-browser", SP::SP_DriveNetIcon,
-       &TFormMain::ActionForumExecute},
-      {&TFormMain::ActionHistory, "ActionHistory", "Version History", "", "text-x-generic", SP::SP_FileIcon,
-       &TFormMain::ActionHistoryExecute},
-      {&TFormMain::ActionCopyrights, "ActionCopyrights", "Copyrights", "", "application-certificate", SP::SP_FileIcon,
-       &TFormMain::ActionCopyrightsExecute},
-      {&TFormMain::ActionAbout, "ActionAbout", "About", "", "help-about", SP::SP_MessageBoxInformation,
-       &TFormMain::ActionAboutExecute},
-  };
-  for (const TActionInfo& info : actions) {
-    auto* action = new QAction(info.Icon != nullptr ? ThemeIcon(info.Icon, info.Fallback) : QIcon(),
-                               QString::fromLatin1(info.Caption), this);
-    action->setObjectName(QString::fromLatin1(info.Name));
-    action->setStatusTip(QString::fromLatin1(info.Hint));
-    action->setIconVisibleInMenu(true);
-    action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, info.Execute);
-    addAction(action);
-    this->*info.Member = action;
-  }
-  SetActionShortcuts();
-}
-
-void TFormMain::SetActionShortcuts() {
-  ActionSaveLog->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  ActionCompareHash->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-  ActionVerifyFile->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-  // Ctrl and the plus/equals key of the main block; both key codes that key may report.
-  ActionSelectAll->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
-  ActionSelectNone->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-  // The comparison modes are the check marks of their commands.
-  ActionCompareToNextFile->setCheckable(true);
-  ActionCompareNextTwoFiles->setCheckable(true);
-  ActionExportToClipboard->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-  ActionHelp->setShortcut(QKeySequence(Qt::Key_F1));
-  ActionAbout->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
-}
-
-void TFormMain::BuildMenus() {
-  QMenuBar* bar = menuBar();
-  bar->setObjectName(QStringLiteral("MainMenu"));
-  auto newMenu = [this, bar](const char* name, const QString& caption) {
-    QMenu* menu = bar->addMenu(caption);
-    menu->setObjectName(QString::fromLatin1(name));
-    menu->setToolTipsVisible(false);
-    return menu;
-  };
-  // A null entry stands for a separator line.
-  QMenu* fileMenu = newMenu("MI_File", QStringLiteral("&File"));
-  AddMenuEntries(fileMenu, {ActionAddFiles, ActionAddFolder, nullptr, ActionTextHash, ActionCompareHash, ActionVerifyFile, nullptr, ActionSettings,
-                            nullptr, ActionExit});
-  QMenu* logMenu = newMenu("MI_Log", QStringLiteral("&Log"));
-  AddMenuEntries(logMenu, {ActionViewLog, ActionSaveLog, ActionClearLog, nullptr, ActionToggleMessages,
-                           ActionCopyMessages, ActionClearMessages});
-  QMenu* optionsMenu = newMenu("MI_Options", QStringLiteral("&Options"));
-  AddMenuEntries(optionsMenu, {ActionSkip, ActionCancel, nullptr, ActionSelectAll, ActionSelectNone, nullptr,
-                               ActionCompareToNextFile, ActionCompareNextTwoFiles, nullptr, ActionExportToClipboard});
-  MI_Language = newMenu("MI_Language", QStringLiteral("L&anguage"));
-  QMenu* helpMenu = newMenu("MI_Help", QStringLiteral("&Help"));
-  AddMenuEntries(helpMenu, {ActionHelp, ActionForum, nullptr, ActionHistory, ActionCopyrights, ActionAbout});
-
-  PopupMenu_HashTypes = new QMenu(this);
-  PopupMenu_HashTypes->setObjectName(QStringLiteral("PopupMenu_HashTypes"));
-  PopupMenu_HashTypes->addActions({ActionSelectAll, ActionSelectNone});
-  PopupMenu_Messages = new QMenu(this);
-  PopupMenu_Messages->setObjectName(QStringLiteral("PopupMenu_Messages"));
-  PopupMenu_Messages->addActions({ActionCopyMessages, ActionClearMessages});
-}
-
-void TFormMain::BuildToolBar() {
-  MainToolBar = addToolBar(QStringLiteral("Tool bar"));
-  MainToolBar->setObjectName(QStringLiteral("MainToolBar"));
-  MainToolBar->setMovable(false);
-  MainToolBar->setFloatable(false);
-  MainToolBar->setIconSize(QSize(32, 32));
-  MainToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
-  MainToolBar->addActions({ActionAddFiles, ActionAddFolder, ActionTextHash});
-  MainToolBar->addSeparator();
-  MainToolBar->addActions({ActionViewLog, ActionSaveLog});
-  MainToolBar->addSeparator();
-  MainToolBar->addActions({ActionSkip, ActionCancel});
-  // The Save Log button carries a hint of its own; the command has none.
-  SaveLogButton_ = MainToolBar->widgetForAction(ActionSaveLog);
-  if (SaveLogButton_ != nullptr) {
-    SaveLogButton_->setObjectName(QStringLiteral("TB_SaveLog"));
-  }
-  for (QAction* action : MainToolBar->actions()) {
-    if (QWidget* w = MainToolBar->widgetForAction(action)) w->setMinimumSize(40, 38);
-  }
-}
+#include "worker/HashingSession.h"
 
 // From the top: the body (file panel, digest rows, progress bar) of fixed height, the
 // messages area that takes whatever height the window leaves, and the status bar.
@@ -195,24 +34,17 @@ void TFormMain::BuildBody() {
   bodyLayout->setContentsMargins(8, 6, 8, 6);
   bodyLayout->setSpacing(4);
   layout->addWidget(body);
-  FilePanel_ = new TFilePanel(ActionRehashFile, body);
+  FilePanel_ = new TFilePanel(A_.RehashFile, body);
   bodyLayout->addWidget(FilePanel_);
   HashRows_ = new THashRowsPanel(body);
   bodyLayout->addWidget(HashRows_);
-  ProgressBar = new TProgressBar(body);
-  ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-  ProgressBar->setRange(0, 100);
-  ProgressBar->setValue(0);
-  ProgressBar->setTextVisible(false);
-  ProgressBar->setFixedHeight(20);
-  ProgressBar->setAccessibleName(RS(rs::fmain_sprogress));
+  Status_ = new TMainStatus(body);
   bodyLayout->addSpacing(2);
-  bodyLayout->addWidget(ProgressBar);
+  bodyLayout->addWidget(Status_->ProgressBar());
 
   Messages_ = new TMessagesPanel(central);
   layout->addWidget(Messages_, 1);
-  BuildStatusBar();
-  layout->addWidget(StatusBar);
+  layout->addWidget(Status_->Bar());
   StartHints_ = new TStartHints(central);
 }
 
@@ -224,31 +56,105 @@ void TFormMain::PlaceStartHints() {
   StartHints_->Cover(QRect(0, top.y() - 4, centralWidget()->width(), boxes.height() + 8));
 }
 
-void TFormMain::BuildStatusBar() {
-  StatusBar = new TStatusBar(centralWidget());
-  StatusBar->setObjectName(QStringLiteral("StatusBar"));
-  StatusBar->setAccessibleName(RS(rs::fmain_sstatusbar));
-  // The designed widths, widened to the samples in a larger font.
-  StatusBar->SetPanels({{30, Qt::AlignCenter, {}, true},
-                        {30, Qt::AlignCenter, {}, true},
-                        {70, Qt::AlignCenter, QStringLiteral("0,000 (00)")},
-                        {100, Qt::AlignCenter, QStringLiteral("000.00 MB/s")},
-                        {50, Qt::AlignCenter, QStringLiteral("100%")},
-                        {-1, Qt::AlignLeft}});
-  connect(StatusBar, &TStatusBar::PanelClicked, this, &TFormMain::StatusBarClick);
-  connect(StatusBar, &TStatusBar::MouseMoved, this, &TFormMain::StatusBarMouseMove);
+void TFormMain::ConnectPanels() {
+  connect(FilePanel_, &TFilePanel::EnterPressed, this, [this] { RunAction(A_.RehashFile); });
+  connect(FilePanel_, &TFilePanel::EscapePressed, this, [this] { RunAction(A_.Skip); });
+  connect(HashRows_, &THashRowsPanel::TickedTypesChanged, this, &TFormMain::UpdateWorkerTypes);
+  connect(HashRows_, &THashRowsPanel::DigestCopied, this, [this](THashType type) {
+    SetStatusText(HashTypeToName(type) + QLatin1Char(' ') + RS(rs::fmain_shashcoppied));
+  });
+  connect(HashRows_, &THashRowsPanel::CompareRequested, this, &TFormMain::CompareDigest);
+  connect(HashRows_, &THashRowsPanel::TickMenuRequested, A_.HashTypesPopup,
+          [this](const QPoint& p) { A_.HashTypesPopup->popup(p); });
+  // A line was added to the messages list: the messages picture may change, and the area opens.
+  connect(Messages_, &TMessagesPanel::MessageAdded, this, [this](TMessageKind kind) {
+    if (kind != mkDetail) RefreshStatusBar();
+    ShowMessages(true, false);
+  });
+  connect(Messages_, &TMessagesPanel::Cleared, this, [this] {
+    RefreshStatusBar();
+    ShowMessages(false, false);
+  });
+  connect(Messages_, &TMessagesPanel::MenuRequested, A_.MessagesPopup,
+          [this](const QPoint& p) { A_.MessagesPopup->popup(p); });
+  Status_->SetPanelCommands(A_.ViewLog, A_.ToggleMessages);
+  connect(Status_, &TMainStatus::CommandRequested, this, &TFormMain::RunAction);
 }
 
-void TFormMain::ConnectPanels() {
-  connect(FilePanel_, &TFilePanel::EnterPressed, this, [this] { RunAction(ActionRehashFile); });
-  connect(FilePanel_, &TFilePanel::EscapePressed, this, [this] { RunAction(ActionSkip); });
-  connect(HashRows_, &THashRowsPanel::TickedTypesChanged, this, &TFormMain::UpdateWorkerTypes);
-  connect(HashRows_, &THashRowsPanel::DigestCopied, this, &TFormMain::DigestCopied);
-  connect(HashRows_, &THashRowsPanel::CompareRequested, this, &TFormMain::CompareDigest);
-  connect(HashRows_, &THashRowsPanel::TickMenuRequested, PopupMenu_HashTypes,
-          [this](const QPoint& p) { PopupMenu_HashTypes->popup(p); });
-  connect(Messages_, &TMessagesPanel::MessageAdded, this, &TFormMain::MessageAdded);
-  connect(Messages_, &TMessagesPanel::Cleared, this, &TFormMain::MessagesCleared);
-  connect(Messages_, &TMessagesPanel::MenuRequested, PopupMenu_Messages,
-          [this](const QPoint& p) { PopupMenu_Messages->popup(p); });
+void TFormMain::ConnectSession() {
+  THashingSession* s = Session_;
+  connect(s, &THashingSession::Working, this, [this] { ShowBusy(true); });
+  connect(s, &THashingSession::FileStarted, this, [this](const THashFilePtr& record) {
+    if (Forms_.LogViewer != nullptr) Forms_.LogViewer->AddFile(record);
+    UpdateFileCount();
+    ClearFileDisplay();
+    FilePanel_->ShowFileName(record->FileName);
+    SetStatusText(RS(rs::fmain_sstatusworking));
+    Status_->FileStarted();
+  });
+  connect(s, &THashingSession::FileInfo, this,
+          [this](const THashFilePtr& record) { FilePanel_->ShowProperties(record->Properties); });
+  connect(s, &THashingSession::Progress, this, &TFormMain::SetProgress);
+  connect(s, &THashingSession::FileFinished, this, [this](const THashFilePtr& record) {
+    UpdateFileCount();
+    HashRows_->ShowDigests(record->Hashes, Preferences_.UpperCaseHash);
+    if (Forms_.LogViewer != nullptr) Forms_.LogViewer->UpdateFile(*record);
+    CompareFinishedFile(*record);
+  });
+  connect(s, &THashingSession::Failed, this, [this](const QString& text) {
+    Status_->FileEnded();
+    SetStatusText(RS(rs::fmain_sstatuserror));
+    Messages_->AddMessage(mkError, RS(rs::fmain_serroroccurred), {text});
+  });
+  connect(s, &THashingSession::Skipped, this, [this](const QString& name) {
+    UpdateFileCount();
+    SetStatusText(RS(rs::fmain_sstatuscancelled));
+    SetProgress(-1);
+    Messages_->AddMessage(mkWarning, RS(rs::fmain_sfilecancelled), {name});
+  });
+  connect(s, &THashingSession::Idle, this, [this] {
+    Status_->FileEnded();
+    ShowBusy(false);
+  });
+  connect(s, &THashingSession::Queued, this, &TFormMain::UpdateFileCount);
+  connect(s, &THashingSession::NotFound, this,
+          [this](const QString& path) { Messages_->AddMessage(mkWarning, RS(rs::fmain_sfilenotfound), {path}); });
+  connect(s, &THashingSession::Unreadable, this, [this](const QString& path, const QString& reason) {
+    Messages_->AddMessage(mkError, RS(rs::fmain_scannotread), {path, reason});
+  });
+}
+
+bool TFormMain::MessagesVisible() const { return Messages_->IsOpen(); }
+
+int TFormMain::CollapsedClientHeight() const {
+  // Everything above the messages area keeps its height; the area takes the rest.
+  if (QLayout* l = centralWidget()->layout()) l->activate();
+  if (layout() != nullptr) layout()->activate();
+  return height() - Messages_->height();
+}
+
+void TFormMain::ShowMessages(bool show, bool force) {
+  const bool open = MessagesVisible();
+  if (!force) {
+    if (open == show) return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+  }
+  int h = CollapsedClientHeight();
+  if (show && !open) h += 80;
+  resize(width(), h);
+  // Apply the new height to the layout at once, so the next question about it is answered right.
+  if (layout() != nullptr) layout()->activate();
+}
+
+void TFormMain::SetStatusText(const QString& text) { Status_->SetText(text); }
+
+void TFormMain::SetSpeed(int64_t bytesPerSecond) { Status_->SetSpeed(bytesPerSecond); }
+
+void TFormMain::SetProgress(int percentage) { Status_->SetProgress(percentage); }
+
+void TFormMain::UpdateFileCount() { Status_->SetCounts(FileLog().Count(), Session_->QueuedCount()); }
+
+void TFormMain::RefreshStatusBar() {
+  Status_->SetBusy(WorkerBusy());
+  Status_->SetSeverity(Messages_->Severity());
 }

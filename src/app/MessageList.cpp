@@ -150,6 +150,11 @@ void TMessagesPanel::AddMessageDetail(const QString& text) {
   emit MessageAdded(mkDetail);
 }
 
+void TMessagesPanel::AddMessage(TMessageKind kind, const QString& text, const QStringList& details) {
+  AddMessage(kind, text);
+  for (const QString& detail : details) AddMessageDetail(detail);
+}
+
 void TMessagesPanel::Clear() {
   Model_->Clear();
   WarningCount_ = 0;

@@ -60,6 +60,8 @@ class TMessagesPanel : public QWidget {
   void AddMessage(TMessageKind kind, const QString& text);
   // A line as given that belongs to the one above it; not counted.
   void AddMessageDetail(const QString& text);
+  // The message and its detail lines.
+  void AddMessage(TMessageKind kind, const QString& text, const QStringList& details);
   // Empties the list and its counts.
   void Clear();
 

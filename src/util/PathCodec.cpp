@@ -1,6 +1,9 @@
 #include "util/PathCodec.h"
 
+#include <QFile>
 #include <QUrl>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 constexpr char16_t EscapeBase = 0xDC00;
@@ -119,4 +122,51 @@ QString LocalPathOfUrl(const QUrl& url) {
   if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
     return QStringLiteral("//") + host + DecodePath(path);
   return DecodePath(path);
+}
+
+QStringList LocalPathsOfUrls(const QList<QUrl>& urls) {
+  QStringList paths;
+  for (const QUrl& url : urls) {
+    if (url.isLocalFile()) paths << FindDecodedPath(LocalPathOfUrl(url));
+  }
+  return paths;
+}
+
+namespace {
+
+bool Exists(const QByteArray& path) {
+  struct stat info {};
+  return ::lstat(path.constData(), &info) == 0;
+}
+
+// The one entry of the folder whose name Qt decodes to name; empty for none or several.
+QByteArray EntryDecodedAs(const QByteArray& folder, const QString& name) {
+  DIR* dir = ::opendir(folder.isEmpty() ? "." : folder.constData());
+  if (dir == nullptr) return {};
+  QByteArray found;
+  int matches = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (QFile::decodeName(entry->d_name) == name && ++matches == 1) found = entry->d_name;
+  }
+  ::closedir(dir);
+  return matches == 1 ? found : QByteArray();
+}
+
+}  // namespace
+
+QString FindDecodedPath(const QString& path) {
+  if (path.isEmpty() || Exists(EncodePath(path))) return path;
+  QByteArray found = path.startsWith(QLatin1Char('/')) ? QByteArray("/") : QByteArray();
+  for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    if (!found.isEmpty() && !found.endsWith('/')) found += '/';
+    const QByteArray exact = EncodePath(part);
+    if (Exists(found + exact)) {
+      found += exact;
+      continue;
+    }
+    const QByteArray entry = EntryDecodedAs(found, part);
+    if (entry.isEmpty()) return path;
+    found += entry;
+  }
+  return DecodePath(found);
 }

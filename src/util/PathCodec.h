@@ -25,3 +25,16 @@ QStringList DecodeArguments(int argc, const char* const* argv, int first = 1);
 // The local path a file:// address names, its percent-escapes taken as the name's
 // bytes; empty for other addresses.
 QString LocalPathOfUrl(const QUrl& url);
+
+// The local paths the addresses name, in order, other addresses left out. A name that
+// is not UTF-8 keeps its bytes (LocalPathOfUrl): a file manager's drop and the desktop
+// portal's file dialog send them percent-encoded, where a QString from Qt would have
+// turned them into replacement marks. A dialog that decoded them itself (GTK's, through
+// Qt) is answered by FindDecodedPath.
+QStringList LocalPathsOfUrls(const QList<QUrl>& urls);
+
+// The path itself when it exists; otherwise, where a part of it does not, the one entry
+// of that folder whose name decodes to that part as Qt decodes names (replacement marks
+// for bytes that are not UTF-8), in the lossless form. Unchanged when no part or more
+// than one part matches, so that queuing it reports the file as not found.
+QString FindDecodedPath(const QString& path);

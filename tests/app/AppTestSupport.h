@@ -15,6 +15,7 @@
 #include "settings/Settings.h"
 #include "worker/DigrexThread.h"
 #include "worker/FileQueue.h"
+#include "worker/HashingSession.h"
 
 // A worker whose thread ends at once: it takes no file and posts no event, so that a
 // test plays the events and sets Busy and BytesProcessed itself.
@@ -48,15 +49,15 @@ struct TTestWindow {
   }
 
   void Post(TWorkerEventCode code, int64_t value = 0) {
-    QCoreApplication::sendEvent(form.get(), std::make_unique<TWorkerEvent>(code, value).get());
+    QCoreApplication::sendEvent(&form->Session(), std::make_unique<TWorkerEvent>(code, value).get());
   }
   void Post(TWorkerEventCode code, const THashFilePtr& file) {
     TWorkerEvent event(code, file);
-    QCoreApplication::sendEvent(form.get(), &event);
+    QCoreApplication::sendEvent(&form->Session(), &event);
   }
   void Post(TWorkerEventCode code, const QString& text) {
     TWorkerEvent event(code, text);
-    QCoreApplication::sendEvent(form.get(), &event);
+    QCoreApplication::sendEvent(&form->Session(), &event);
   }
 
   // The window's control or command of that name; the test stops when there is none.

@@ -1,5 +1,5 @@
 // Status-bar hit testing, icon centring, the translation of window texts, tool bar
-// captions in each language, and names decoded by file dialogs.
+// captions in each language.
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
@@ -9,9 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "AppTestSupport.h"
 #include "app/CommandLine.h"
@@ -22,7 +19,6 @@
 #include "widgets/WidgetHelpers.h"
 #include "i18n/Translator.h"
 #include "support/ProgramLanguage.h"
-#include "util/PathCodec.h"
 
 class TestAppHelpers : public QObject {
   Q_OBJECT
@@ -187,33 +183,6 @@ class TestAppHelpers : public QObject {
     w.settings.ToolbarCaptions = false;
     f.ApplySettings(false);
     QCOMPARE(f.minimumWidth(), narrow);
-  }
-
-  // Names as a file dialog may have decoded them, replacement marks for bytes that are
-  // not UTF-8, lead back to the file when one entry of each folder fits.
-  void decodedPathsLeadBackToTheirFiles() {
-    QTemporaryDir dir;
-    const QByteArray root = QFile::encodeName(dir.path());
-    for (const QByteArray& folder : {root + "/dir\xE9", root + "/twin\xE8", root + "/twin\xE9"})
-      QCOMPARE(::mkdir(folder.constData(), 0700), 0);
-    const QByteArray file = root + "/dir\xE9/caf\xE9.txt";
-    const int fd = ::open(file.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-    QVERIFY(fd >= 0);
-    ::close(fd);
-    const QString mark(QChar::ReplacementCharacter);
-    const struct {
-      QString Given;
-      QByteArray Found;
-    } cases[] = {
-        {QFile::decodeName(file), file},                                        // folder and file decoded
-        {DecodePath(file), file},                                               // already lossless
-        {dir.path() + QStringLiteral("/twin") + mark, EncodePath(dir.path() + QStringLiteral("/twin") + mark)},
-        {dir.path() + QStringLiteral("/none") + mark, EncodePath(dir.path() + QStringLiteral("/none") + mark)},
-        {QString(), QByteArray()},
-    };
-    for (const auto& c : cases) QCOMPARE(EncodePath(FindDecodedPath(c.Given)), c.Found);
-    ::unlink(file.constData());
-    for (const char* folder : {"/dir\xE9", "/twin\xE8", "/twin\xE9"}) ::rmdir((root + folder).constData());
   }
 
   void commandsHaveNamesPicturesAndMenus() {

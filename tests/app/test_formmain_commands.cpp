@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "AppTestSupport.h"
+#include "app/TimeLeft.h"
 #include "engine/HashTypes.h"
 #include "widgets/MessageBox.h"
 #include "worker/FileQueue.h"

@@ -2,7 +2,12 @@
 // QString and back, and UTF-8 reads as Qt reads it.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <random>
 
 #include "util/PathCodec.h"
@@ -69,6 +74,38 @@ TEST(PathCodecTest, ArgumentsAndDroppedAddressesKeepTheirBytes) {
   EXPECT_EQ(LocalPathOfUrl(QUrl::fromLocalFile(QStringLiteral("/a b/c#d?e"))), QStringLiteral("/a b/c#d?e"));
   EXPECT_EQ(LocalPathOfUrl(QUrl(QStringLiteral("file://localhost/etc/hosts"))), QStringLiteral("/etc/hosts"));
   EXPECT_TRUE(LocalPathOfUrl(QUrl(QStringLiteral("https://example.org/x"))).isEmpty());
+}
+
+// Names as a file dialog may have decoded them, replacement marks for bytes that are not
+// UTF-8, lead back to the file when one entry of each folder fits.
+TEST(PathCodecTest, DecodedPathsLeadBackToTheirFiles) {
+  QTemporaryDir dir;
+  const QByteArray root = QFile::encodeName(dir.path());
+  for (const QByteArray& folder : {root + "/dir\xE9", root + "/twin\xE8", root + "/twin\xE9"})
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+  const QByteArray file = root + "/dir\xE9/caf\xE9.txt";
+  const int fd = ::open(file.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  const QString mark(QChar::ReplacementCharacter);
+  const struct {
+    QString Given;
+    QByteArray Found;
+  } cases[] = {
+      {QFile::decodeName(file), file},  // folder and file decoded
+      {DecodePath(file), file},         // already lossless
+      {dir.path() + QStringLiteral("/twin") + mark, EncodePath(dir.path() + QStringLiteral("/twin") + mark)},
+      {dir.path() + QStringLiteral("/none") + mark, EncodePath(dir.path() + QStringLiteral("/none") + mark)},
+      {QString(), QByteArray()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EncodePath(FindDecodedPath(c.Given)), c.Found) << c.Given.toStdString();
+  // Addresses as a dialog gives them: the decoded one is found, the other scheme is left out.
+  const QList<QUrl> urls = {QUrl::fromLocalFile(QFile::decodeName(file)), QUrl(QStringLiteral("https://example.org/x"))};
+  const QStringList paths = LocalPathsOfUrls(urls);
+  ASSERT_EQ(paths.size(), 1);
+  EXPECT_EQ(EncodePath(paths[0]), file);
+  ::unlink(file.constData());
+  for (const char* folder : {"/dir\xE9", "/twin\xE8", "/twin\xE9"}) ::rmdir((root + folder).constData());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "reader/DigestTestData.h"
 #include "support/Faults.h"
 #include "worker/DigrexThread.h"
+#include "worker/WorkerTestSupport.h"
 
 namespace {
 
@@ -63,36 +64,6 @@ class TRecorder : public QObject {
   std::vector<TRecorded> Events;
 };
 
-bool WaitUntil(const std::function<bool()>& done, int milliseconds = 20000) {
-  QDeadlineTimer deadline(milliseconds);
-  for (;;) {
-    QCoreApplication::processEvents();
-    if (done()) return true;
-    if (deadline.hasExpired()) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
-
-// The worker with hooks into its block loop and buffer taking.
-class TTestThread : public TDigrexThread {
- public:
-  using TDigrexThread::TDigrexThread;
-  ~TTestThread() override {
-    Terminate();
-    WaitFor();
-  }
-  std::function<void(const THashFile&, int64_t)> OnBlock;
-  bool FailBuffers = false;
-
- protected:
-  bool TakeBuffers(uint32_t blockSize, int64_t fileSize) override {
-    return !FailBuffers && TDigrexThread::TakeBuffers(blockSize, fileSize);
-  }
-  void BlockDone(const THashFile& record, int64_t position) override {
-    if (OnBlock) OnBlock(record, position);
-  }
-};
-
 void ExpectHashes(const THashFilePtr& record, const QByteArray& data, THashTypes types) {
   ASSERT_TRUE(record);
   const THashList expected = Reference(data, types);
@@ -124,13 +95,7 @@ class DigrexThreadTest : public ::testing::TestWithParam<unsigned> {
   }
   void TearDown() override { Worker.reset(); }
 
-  QString Write(const QString& name, const QByteArray& data) {
-    const QString path = Folder + QLatin1Char('/') + name;
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-    return path;
-  }
+  QString Write(const QString& name, const QByteArray& data) { return WriteTestFile(Folder, name, data); }
   // Starts the worker on the queued names and waits for the batch to end.
   void RunUntil(TWorkerEventCode last) {
     Worker->Start();

@@ -24,6 +24,7 @@
 #include "util/FolderWalk.h"
 #include "util/PathCodec.h"
 #include "worker/FolderWalker.h"
+#include "worker/WorkerTestSupport.h"
 
 namespace {
 
@@ -43,17 +44,6 @@ struct TReceived {
   std::vector<int> Batches;
   int Finished = 0;
 };
-
-// Runs the event loop until done() holds; false after the time limit.
-bool WaitUntil(const std::function<bool()>& done, int milliseconds = 60000) {
-  QDeadlineTimer deadline(milliseconds);
-  for (;;) {
-    QCoreApplication::processEvents();
-    if (done()) return true;
-    if (deadline.hasExpired()) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
 
 // Runs the event loop for a while.
 void Settle(int milliseconds) {
