@@ -86,6 +86,8 @@ QString FormatDigestLine(TVerificationFormat format, THashType type, const QStri
 // The list names every record stands for ("SFV: *.sfv"), and the forms'
 // descriptions, for the help text.
 QStringList ListNamePatterns();
+// Every list name the table knows, as lower-case globs ("*.md5", "md5sums"), for file dialogs.
+QStringList ListNameGlobs();
 QString ListFormatDescriptions();
 
 // The name as the sum tools write it: "\" becomes "\\", LF "\n" and CR "\r".

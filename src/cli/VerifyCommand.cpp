@@ -70,9 +70,11 @@ class TVerifyRun {
       case TVerifyStatus::NotUnderstood: {
         ++counts.Unparsed;
         if (!Options_.Warn) return;
-        QString message = QStringLiteral("%1: %2: improperly formatted checksum line").arg(counts.Shown).arg(row.LineNumber);
-        if (!row.UnknownType.isEmpty()) message += QStringLiteral(" (unknown type %1)").arg(row.UnknownType);
-        Output_.Message(message);
+        // A line naming a type of no table of ours says so, rather than calling its form wrong.
+        const QString what = row.UnknownType.isEmpty()
+                                 ? QStringLiteral("improperly formatted checksum line")
+                                 : QStringLiteral("unknown digest type \"%1\"").arg(row.UnknownType);
+        Output_.Message(QStringLiteral("%1: %2: %3").arg(counts.Shown, QString::number(row.LineNumber), what));
         return;
       }
       case TVerifyStatus::Missing:

@@ -99,6 +99,7 @@ TVerifyRow RowOfLine(int lineNumber, const QString& text, const QString& unknown
   row.LineNumber = lineNumber;
   row.Name = text;
   row.UnknownType = unknownType;
+  if (!unknownType.isEmpty()) row.Detail = RSFormat(rs::fverify_sunknowntype, {unknownType});
   return row;
 }
 

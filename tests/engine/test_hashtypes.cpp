@@ -72,7 +72,8 @@ TEST(HashTypes, LabelsAliasesAndSuffixes) {
   EXPECT_EQ(HashTypeLabel(htRipeMD128), "RMD128");
   EXPECT_EQ(HashTypeLabel(htMD5), "MD5");
   EXPECT_TRUE(HashTypeAliases(htSHA256).contains("SHA2256"));
-  EXPECT_TRUE(HashTypeSuffixes(htCRC32).contains("sfv"));
+  EXPECT_EQ(HashTypeSuffixes(htCRC32), QStringList{"crc32"});  // ".sfv" is a list form's name, not a type's
+  EXPECT_EQ(HashTypeSuffixes(htBLAKE3), (QStringList{"b3", "blake3"}));
   EXPECT_TRUE(HashTypeSuffixes(htMD5).contains("md5"));
   EXPECT_TRUE(HashTypeSuffixes(htRipeMD160).isEmpty());
   EXPECT_TRUE(HashTypeLabel(99).isEmpty());
