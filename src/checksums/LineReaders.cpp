@@ -177,11 +177,11 @@ TLineVerdict ReadSfvLine(QStringView line, TLineReading& out) {
 TLineVerdict ReadMultiLine(QStringView line, TLineReading& out) {
   static constexpr QStringView Gap = u"  ";
   qsizetype end = line.size();
-  std::vector<TLineDigest> digests;
+  QVarLengthArray<TLineDigest, 2> digests;
   for (;;) {
     const qsizetype gap = line.first(end).lastIndexOf(Gap);
     if (gap < 0 || !IsDigestText(line.sliced(gap + 2, end - gap - 2))) break;
-    digests.insert(digests.begin(), {line.sliced(gap + 2, end - gap - 2).toString(), htNone});
+    digests.insert(digests.cbegin(), {line.sliced(gap + 2, end - gap - 2).toString(), htNone});
     end = gap;
   }
   if (digests.size() < 2 || end == 0) return TLineVerdict::OtherForm;

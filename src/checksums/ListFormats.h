@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <span>
 #include <vector>
 
@@ -38,7 +39,8 @@ struct TLineDigest {
 // A line as one form reads it.
 struct TLineReading {
   QString Name;
-  std::vector<TLineDigest> Digests;
+  // Held in place: most lines have one, and a list may have millions.
+  QVarLengthArray<TLineDigest, 2> Digests;
   bool BinaryMarker = false;
   bool Escaped = false;  // the name was escaped, so each "\" in it is a real one
   QString UnknownTag;    // the type a line names that is not one of ours

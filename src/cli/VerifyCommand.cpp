@@ -43,6 +43,7 @@ class TVerifyRun {
     options.Lookup = TLookupOrder::CurrentFolderFirst;
     options.ReadSpecial = Options_.ReadSpecial;
     options.Jobs = Options_.JobCount();
+    options.IgnoreMissing = Options_.IgnoreMissing;
     TVerifySession session(options);
     TListCounts counts;
     counts.Shown = ShellQuoted(path == QLatin1String("-") ? QStringLiteral("standard input") : path);
