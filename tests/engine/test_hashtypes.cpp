@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/Digrex.h"
@@ -36,6 +37,9 @@ TEST(HashTypes, DigestText) {
 // The table is the one place a type's facts live: each record's factory must make a
 // digester whose digest has the recorded size and letter case.
 TEST(HashTypes, TableRecordsAgreeWithTheirDigesters) {
+  int largest = 0;
+  for (THashType t : EveryKnownHashType()) largest = std::max(largest, HashTypeInfo(t).DigestBytes);
+  EXPECT_EQ(MaxDigestBytes, largest);  // the buffers' bound follows the table
   for (THashType t : EveryKnownHashType()) {
     const THashTypeInfo& info = HashTypeInfo(t);
     SCOPED_TRACE(info.Name);
