@@ -27,8 +27,9 @@ using TOtherDigestForms = std::vector<TOtherDigestForm>;
 QString ChecksumListFolder(const QString& listPath);
 // Where relative names are looked for first: the current folder, as the sum
 // tools look (digrexsum), or the list's folder (the verify window, which has
-// no current folder of meaning).
-enum class TLookupOrder { CurrentFolderFirst, ListFolderFirst };
+// no current folder of meaning); or the list's folder alone (an audit of
+// that folder, whatever the current one holds).
+enum class TLookupOrder { CurrentFolderFirst, ListFolderFirst, ListFolderOnly };
 // Hands tryPath each path a listed name may be at, in the order they are
 // tried, until it returns true: from the current folder and from the list's
 // folder; each also with "\" as "/", for lists made on Windows, unless the name
@@ -42,7 +43,8 @@ bool ForEachListedPath(const TChecksumEntry& entry, const QString& folder, TLook
   auto tryBase = [&](const QString& base) {
     return tryPath(base) || (slashes && tryPath(QString(base).replace(u'\\', u'/')));
   };
-  if (inFolder && order == TLookupOrder::ListFolderFirst && tryBase(folder + name)) return true;
+  if (inFolder && order != TLookupOrder::CurrentFolderFirst && tryBase(folder + name)) return true;
+  if (inFolder && order == TLookupOrder::ListFolderOnly) return false;
   if (tryBase(name)) return true;
   return inFolder && order == TLookupOrder::CurrentFolderFirst && tryBase(folder + name);
 }
