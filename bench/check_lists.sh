@@ -7,6 +7,8 @@
 #   small:   ENTRIES lines over FILES small files (default 5000)
 #            target: digrexsum <= 0.8 x sha256sum
 #   every run of digrexsum: peak memory < 30 MB, whatever the list's length
+#   start:   STARTS runs (default 200) hashing one small file, against sha256sum and xxhsum;
+#            figures only: most of it is loading Qt, which a run of digrexsum cannot avoid
 # The inputs are made in /dev/shm (or DIGREX_BENCH_DIR). Exits 1 when a target is missed.
 #
 #   bench/check_lists.sh [DIGREXSUM]
@@ -56,6 +58,18 @@ race() {
   [ "${ours#* }" -lt 30720 ] || { echo "  missed: $name memory"; status=1; }
 }
 
+# Seconds for STARTS runs of a command, one after the other.
+starts() {
+  local begin end
+  begin="$(date +%s.%N)"
+  for ((s = 0; s < ${STARTS:-200}; ++s)); do "$@" > /dev/null; done
+  end="$(date +%s.%N)"
+  awk -v a="$begin" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
+}
+
 race missing 1.0 --ignore-missing missing.sha256
 race small 0.8 small.sha256
+printf 'start    digrexsum %s s   sha256sum %s s   xxhsum %s s   (%d runs over one small file)\n' \
+  "$(starts "$digrexsum" small/f0)" "$(starts sha256sum small/f0)" \
+  "$(command -v xxhsum >/dev/null && starts xxhsum small/f0 || echo n/a)" "${STARTS:-200}"
 exit "$status"

@@ -89,8 +89,10 @@ set(CPACK_PACKAGE_CONTACT ${digrex_deb_maintainer})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compute and compare digests of files, folders and text")
 set(CPACK_PACKAGE_DESCRIPTION
     "Digrex computes digests and checksums of files, folders and typed text:
-CRC32, MD2, MD4, MD5, SHA1, SHA256, SHA512, RipeMD128, RipeMD160 and ED2K,
-every ticked one in a single read of each file. It compares a digest pasted
+CRC32, MD2, MD4, MD5, SHA1, SHA256, SHA512, RipeMD128, RipeMD160, ED2K,
+SHA224, SHA384, SHA3-224, SHA3-256, SHA3-384, SHA3-512, BLAKE2b, BLAKE2s,
+BLAKE3, XXH32, XXH64, XXH3, XXH128 and CRC32C, every ticked one in a single
+read of each file. It compares a digest pasted
 from elsewhere with a file's own, compares two files, and saves the run's log
 as an SFV or md5sum-style file. The command-line tool digrexsum does the same
 from scripts and verifies SFV, md5sum and BSD tag checksum files.")

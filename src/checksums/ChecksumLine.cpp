@@ -14,8 +14,10 @@ QString LineText(QByteArrayView raw) {
   return QString::fromLatin1(raw);
 }
 
-// Digesters slower than this (MB/s on one core) are left for a second read.
-constexpr double SlowRate = 100;
+// Digesters slower than this (MB/s on one core) are left for a second read:
+// MD2, the RIPEMDs and SHA-3, whose lists are rare next to those of the
+// common type of the same length.
+constexpr double SlowRate = 650;
 
 THashTypes CandidatesOf(const TLineDigest& digest, const TListContext& context) {
   const THashTypes fitting = HashTypesOfDigestLength(digest.Digest.size());
@@ -78,7 +80,7 @@ THashTypes HashTypesOfDigestLength(qsizetype digits) {
   // Asked for every word of every line: the table is looked through once.
   static const auto byLength = [] {
     std::array<THashTypes, 257> set{};
-    for (THashType t : EveryHashType())
+    for (THashType t : EveryKnownHashType())
       if (2 * HashTypeInfo(t).DigestBytes < qsizetype(set.size())) set[size_t(2 * HashTypeInfo(t).DigestBytes)] |= HashTypeBit(t);
     return set;
   }();
@@ -87,7 +89,7 @@ THashTypes HashTypesOfDigestLength(qsizetype digits) {
 
 THashTypes SlowHashTypes() {
   THashTypes set = 0;
-  for (THashType t : EveryHashType())
+  for (THashType t : EveryKnownHashType())
     if (HashTypeInfo(t).Rate < SlowRate) set |= HashTypeBit(t);
   return set;
 }

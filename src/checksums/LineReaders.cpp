@@ -114,14 +114,33 @@ TLineVerdict ReadTagLine(QStringView s, TLineReading& out) {
   return TakeName(s.sliced(open + 1, close - open - 1), escaped, out);
 }
 
+namespace {
+
+// A digest written with its type's name and "_" before it, as xxhsum writes
+// XXH3 ("XXH3_2d06800538d394c2"): the type, and where its digits start.
+THashType DigestPrefix(QStringView s, qsizetype& at) {
+  constexpr qsizetype LongestTag = 16;
+  const qsizetype mark = s.sliced(at, std::min(LongestTag + 1, s.size() - at)).indexOf(u'_') + at;
+  if (mark <= at) return htNone;
+  const QStringView tag = s.sliced(at, mark - at);
+  if (!IsTagText(tag)) return htNone;
+  const THashType type = HashTypeFromTag(tag);
+  if (type != htNone) at = mark + 1;
+  return type;
+}
+
+}  // namespace
+
 TLineVerdict ReadSumLine(QStringView s, TLineReading& out) {
   qsizetype i = SkipBlanks(s, 0);
   const bool escaped = i < s.size() && s[i] == u'\\';
   if (escaped) ++i;
+  const THashType prefixed = DigestPrefix(s, i);
   qsizetype end = i;
   while (end < s.size() && IsHexDigit(s[end])) ++end;
   const QStringView digest = s.sliced(i, end - i);
   if (!IsDigestText(digest) || end >= s.size() || s[end] != u' ') return TLineVerdict::OtherForm;
+  if (prefixed != htNone && digest.size() != 2 * HashTypeInfo(prefixed).DigestBytes) return TLineVerdict::OtherForm;
   qsizetype nameStart = end + 1;
   bool singleBlank = false;
   if (nameStart < s.size() && (s[nameStart] == u' ' || s[nameStart] == u'*')) {
@@ -131,7 +150,7 @@ TLineVerdict ReadSumLine(QStringView s, TLineReading& out) {
     singleBlank = true;
   }
   if (nameStart >= s.size()) return TLineVerdict::OtherForm;
-  out.Digests.push_back({digest.toString(), htNone});
+  out.Digests.push_back({digest.toString(), prefixed});
   const TLineVerdict verdict = TakeName(s.sliced(nameStart), escaped, out);
   return verdict == TLineVerdict::Understood && singleBlank ? TLineVerdict::Weak : verdict;
 }
@@ -158,11 +177,11 @@ TLineVerdict ReadSfvLine(QStringView line, TLineReading& out) {
 TLineVerdict ReadMultiLine(QStringView line, TLineReading& out) {
   static constexpr QStringView Gap = u"  ";
   qsizetype end = line.size();
-  std::vector<TLineDigest> digests;
+  QVarLengthArray<TLineDigest, 2> digests;
   for (;;) {
     const qsizetype gap = line.first(end).lastIndexOf(Gap);
     if (gap < 0 || !IsDigestText(line.sliced(gap + 2, end - gap - 2))) break;
-    digests.insert(digests.begin(), {line.sliced(gap + 2, end - gap - 2).toString(), htNone});
+    digests.insert(digests.cbegin(), {line.sliced(gap + 2, end - gap - 2).toString(), htNone});
     end = gap;
   }
   if (digests.size() < 2 || end == 0) return TLineVerdict::OtherForm;

@@ -53,17 +53,6 @@ bool NameMatches(const QString& name, const QString& pattern) {
   return name == pattern;
 }
 
-// Upper case without the punctuation that other tools put into their names.
-QString TagKey(QStringView tag) {
-  QString key;
-  key.reserve(tag.size());
-  for (QChar c : tag) {
-    if (c == u'-' || c == u'_' || c == u' ') continue;
-    key += (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c;
-  }
-  return key;
-}
-
 // The patterns of a record, "%t" filled in with type t's suffixes.
 QStringList Patterns(const TListFormat& format, THashType t) {
   QStringList patterns;
@@ -114,7 +103,7 @@ TListHint ListHintFromName(const QString& path) {
   for (const TListFormat& format : Formats)
     for (const QString& pattern : Patterns(format, htNone))
       if (NameMatches(name, pattern)) return {format.Id, format.Type};
-  for (THashType t : EveryHashType())
+  for (THashType t : EveryKnownHashType())
     for (const TListFormat& format : Formats)
       for (const QString& pattern : Patterns(format, t))
         if (NameMatches(name, pattern)) return {format.Id, t};
@@ -123,7 +112,7 @@ TListHint ListHintFromName(const QString& path) {
 
 QStringList ListNamePatterns() {
   QStringList suffixes;
-  for (THashType t : EveryHashType()) suffixes << HashTypeSuffixes(t);
+  for (THashType t : EveryKnownHashType()) suffixes << HashTypeSuffixes(t);
   QStringList all;
   for (const TListFormat& format : Formats) {
     QString names = QString::fromLatin1(format.Names);
@@ -135,6 +124,15 @@ QStringList ListNamePatterns() {
     all << QString::fromLatin1(format.Identifier) + QLatin1String(": ") + names;
   }
   return all;
+}
+
+QStringList ListNameGlobs() {
+  QStringList globs;
+  for (const TListFormat& format : Formats) globs << Patterns(format, htNone);
+  for (THashType t : EveryKnownHashType())
+    for (const TListFormat& format : Formats) globs << Patterns(format, t);
+  globs.removeDuplicates();
+  return globs;
 }
 
 QString ListFormatDescriptions() {
@@ -186,13 +184,6 @@ bool UnescapeFileName(QStringView text, QString& name) {
   return true;
 }
 
-THashType HashTypeFromTag(QStringView tag) {
-  const QString key = TagKey(tag);
-  for (THashType t : EveryHashType())
-    if (key == TagKey(HashTypeToName(t))) return t;
-  for (THashType t : EveryHashType())
-    if (HashTypeAliases(t).contains(key)) return t;
-  return htNone;
-}
+THashType HashTypeFromTag(QStringView tag) { return HashTypeFromAnyName(tag); }
 
 THashType HashTypeFromUserName(const QString& name) { return HashTypeFromAnyName(name); }

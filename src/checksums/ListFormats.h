@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <span>
 #include <vector>
 
@@ -38,7 +39,8 @@ struct TLineDigest {
 // A line as one form reads it.
 struct TLineReading {
   QString Name;
-  std::vector<TLineDigest> Digests;
+  // Held in place: most lines have one, and a list may have millions.
+  QVarLengthArray<TLineDigest, 2> Digests;
   bool BinaryMarker = false;
   bool Escaped = false;  // the name was escaped, so each "\" in it is a real one
   QString UnknownTag;    // the type a line names that is not one of ours
@@ -86,6 +88,8 @@ QString FormatDigestLine(TVerificationFormat format, THashType type, const QStri
 // The list names every record stands for ("SFV: *.sfv"), and the forms'
 // descriptions, for the help text.
 QStringList ListNamePatterns();
+// Every list name the table knows, as lower-case globs ("*.md5", "md5sums"), for file dialogs.
+QStringList ListNameGlobs();
 QString ListFormatDescriptions();
 
 // The name as the sum tools write it: "\" becomes "\\", LF "\n" and CR "\r".

@@ -11,25 +11,6 @@ QString ChecksumListFolder(const QString& listPath) {
   return listPath.left(slash + 1);
 }
 
-QStringList ListedFilePaths(const TChecksumEntry& entry, const QString& folder, TLookupOrder order) {
-  const QString& name = entry.Name;
-  QStringList bases{name};
-  if (!folder.isEmpty() && !name.startsWith(u'/')) {
-    if (order == TLookupOrder::ListFolderOnly)
-      bases.first() = folder + name;
-    else if (order == TLookupOrder::ListFolderFirst)
-      bases.prepend(folder + name);
-    else
-      bases.append(folder + name);
-  }
-  QStringList paths;
-  for (const QString& base : bases) {
-    paths << base;
-    if (!entry.Escaped && name.contains(u'\\')) paths << QString(base).replace(u'\\', u'/');
-  }
-  return paths;
-}
-
 TOtherDigestForms OtherDigestForms(const TDigrexList& digesters, THashTypes types) {
   TOtherDigestForms forms;
   for (THashType t : HashTypesIn(types)) {

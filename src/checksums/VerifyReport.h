@@ -30,10 +30,24 @@ QString ChecksumListFolder(const QString& listPath);
 // no current folder of meaning); or the list's folder alone (an audit of
 // that folder, whatever the current one holds).
 enum class TLookupOrder { CurrentFolderFirst, ListFolderFirst, ListFolderOnly };
-// The paths a listed name may be at, in the order they are tried: from the
-// current folder and from the list's folder; each also with "\" as "/", for
-// lists made on Windows, unless the name was escaped (its "\" are real).
-QStringList ListedFilePaths(const TChecksumEntry& entry, const QString& folder, TLookupOrder order);
+// Hands tryPath each path a listed name may be at, in the order they are
+// tried, until it returns true: from the current folder and from the list's
+// folder; each also with "\" as "/", for lists made on Windows, unless the name
+// was escaped (its "\" are real). A path that needs no other is made of nothing
+// new, which a long list of missing files feels.
+template <typename TTryPath>
+bool ForEachListedPath(const TChecksumEntry& entry, const QString& folder, TLookupOrder order, TTryPath tryPath) {
+  const QString& name = entry.Name;
+  const bool inFolder = !folder.isEmpty() && !name.startsWith(u'/');
+  const bool slashes = !entry.Escaped && name.contains(u'\\');
+  auto tryBase = [&](const QString& base) {
+    return tryPath(base) || (slashes && tryPath(QString(base).replace(u'\\', u'/')));
+  };
+  if (inFolder && order != TLookupOrder::CurrentFolderFirst && tryBase(folder + name)) return true;
+  if (inFolder && order == TLookupOrder::ListFolderOnly) return false;
+  if (tryBase(name)) return true;
+  return inFolder && order == TLookupOrder::CurrentFolderFirst && tryBase(folder + name);
+}
 
 // After a read of types that succeeded: the other forms the digesters made.
 TOtherDigestForms OtherDigestForms(const TDigrexList& digesters, THashTypes types);

@@ -23,14 +23,20 @@ THashTypes ParseAlgorithmList(const QString& text) {
   THashTypes set = 0;
   for (const QString& piece : text.split(u',', Qt::SkipEmptyParts)) {
     const QString name = piece.trimmed();
+    // "all" keeps the ten it has always named, so that scripts get the lines they
+    // were written for; "every" takes the types added since too.
     if (name.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) {
       set |= AllHashTypes();
       continue;
     }
+    if (name.compare(QLatin1String("every"), Qt::CaseInsensitive) == 0) {
+      set |= KnownHashTypes();
+      continue;
+    }
     const THashType type = HashTypeFromUserName(name);
     if (type == htNone)
-      throw ECliUsageError(QStringLiteral("unknown algorithm '%1' (known: %2, all)")
-                               .arg(name, HashTypesToNames(AllHashTypes())));
+      throw ECliUsageError(QStringLiteral("unknown algorithm '%1' (known: %2, all, every)")
+                               .arg(name, HashTypesToNames(KnownHashTypes()).replace(u',', QLatin1String(", "))));
     set |= HashTypeBit(type);
   }
   if (set == 0) throw ECliUsageError(QStringLiteral("no algorithm named"));
@@ -227,7 +233,8 @@ QString Wrapped(const QString& text, int indent, int width = 88) {
 
 QString CliUsageText() {
   // The types, list forms and list names come from their tables.
-  const QString types = HashTypesToNames(AllHashTypes()).replace(u',', QLatin1String(", "));
+  const QString types = HashTypesToNames(KnownHashTypes()).replace(u',', QLatin1String(", "));
+  const QString ten = HashTypeToName(FirstHashType) + QStringLiteral(" to ") + HashTypeToName(LastHashType);
   const QString names = ListNamePatterns().join(QLatin1String("; "));
   return QStringLiteral(
              "Usage: digrexsum [OPTIONS] [PATH...]\n"
@@ -292,9 +299,10 @@ QString CliUsageText() {
              "was missing or unreadable, a checksum file had no line understood, nothing was\n"
              "verified, or (with --strict) a line was not understood; with --audit: a file was\n"
              "not OK or was new; 2 a usage error.\n")
-      .arg(Wrapped(QStringLiteral("comma-separated: %1 (any letter case), or all; default SHA256. With -c: the "
-                                  "type of untagged lines")
-                       .arg(types),
+      .arg(Wrapped(QStringLiteral("comma-separated: %1, in any letter case and as other tools name them "
+                                  "(sha3_256, blake2b512, xxh3_64); all: the ten from %2; every: each of them; "
+                                  "default SHA256. With -c: the type of untagged lines")
+                       .arg(types, ten),
                    25),
            WritableListFormatNames(),
            Wrapped(QStringLiteral("Checksum files: %1.").arg(ListFormatDescriptions()), 0),

@@ -27,10 +27,6 @@ class TFileHasher {
   // otherwise a pipe or device is read to its end, as the sum tools read it.
   TReadResult Hash(const QString& path, THashTypes types, THashList& digests, bool regularOnly = false);
 
-  // After a Hash that succeeded: the digesters, for the other forms some
-  // types have (TDigrex::OtherFormText).
-  const TDigrexList& Digesters() const { return Reader_.Lanes().List(); }
-
   // After each block: bytes read so far and the size (0 when unknown).
   std::function<void(uint64_t done, uint64_t total)> OnProgress;
 

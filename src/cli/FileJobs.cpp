@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "cli/FileHasher.h"
-#include "engine/Digrex.h"
 #include "cli/ProgressLine.h"
 
 namespace {
@@ -22,8 +21,6 @@ void RunJob(TFileHasher& hasher, TFileJob& job) {
     job.Result = hasher.Hash(job.Paths[i], job.Types, job.Digests, job.RegularOnly);
     if (job.Result.SystemError != ENOENT) break;
   }
-  job.OtherForms.clear();
-  if (job.Result.Ok()) job.OtherForms = OtherDigestForms(hasher.Digesters(), job.Types);
 }
 
 // One queued step of the output: a job and what to do with its outcome, or an action alone.

@@ -10,7 +10,6 @@
 
 #include "engine/HashList.h"
 #include "engine/HashTypes.h"
-#include "checksums/VerifyReport.h"
 #include "reader/ReadResult.h"
 
 class TProgressLine;
@@ -27,8 +26,6 @@ struct TFileJob {
   TReadResult Result;
   qsizetype PathIndex = 0;  // the path read, or the last one tried
   THashList Digests;
-  // The digests in the other forms some types have (ED2K), for the types that have one.
-  TOtherDigestForms OtherForms;
 };
 
 class TFileJobs {

@@ -44,6 +44,7 @@ class TVerifyRun {
     options.Lookup = TLookupOrder::CurrentFolderFirst;
     options.ReadSpecial = Options_.ReadSpecial;
     options.Jobs = Options_.JobCount();
+    options.IgnoreMissing = Options_.IgnoreMissing;
     TVerifySession session(options);
     TListCounts counts;
     counts.Shown = ShellQuoted(path == QLatin1String("-") ? QStringLiteral("standard input") : path);
@@ -71,9 +72,11 @@ class TVerifyRun {
       case TVerifyStatus::NotUnderstood: {
         ++counts.Unparsed;
         if (!Options_.Warn) return;
-        QString message = QStringLiteral("%1: %2: improperly formatted checksum line").arg(counts.Shown).arg(row.LineNumber);
-        if (!row.UnknownType.isEmpty()) message += QStringLiteral(" (unknown type %1)").arg(row.UnknownType);
-        Output_.Message(message);
+        // A line naming a type of no table of ours says so, rather than calling its form wrong.
+        const QString what = row.UnknownType.isEmpty()
+                                 ? QStringLiteral("improperly formatted checksum line")
+                                 : QStringLiteral("unknown digest type \"%1\"").arg(row.UnknownType);
+        Output_.Message(QStringLiteral("%1: %2: %3").arg(counts.Shown, QString::number(row.LineNumber), what));
         return;
       }
       case TVerifyStatus::Missing:

@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "checksums/ListFormats.h"
 #include "dialogs/VerifyTableModel.h"
 #include "dialogs/WindowAccessibility.h"
 #include "engine/HashTypes.h"
@@ -173,18 +174,13 @@ void TFormVerify::BuildActions() {
 }
 
 QString TFormVerify::OpenFilter() {
-  QStringList names;
+  // Names such as "MD5SUMS" are written in either case; the dialog may match case.
   QStringList patterns;
-  for (THashType t : EveryKnownHashType()) {
-    const QStringList suffixes = HashTypeSuffixes(t);
-    if (!suffixes.isEmpty()) names << suffixes.first().toUpper() + QStringLiteral("SUMS");
-    for (const QString& suffix : suffixes)
-      patterns << QStringLiteral("*.") + suffix << QStringLiteral("*.") + suffix + QStringLiteral("sum");
+  for (const QString& glob : ListNameGlobs()) {
+    if (!glob.startsWith(u'*')) patterns << glob.toUpper();
+    patterns << glob;
   }
-  names << QStringLiteral("*SUMS") << QStringLiteral("*sums");
-  names.removeDuplicates();
-  patterns.removeDuplicates();
-  return RSFormat(rs::fverify_sopenfilter, {(names + patterns).join(u' ')});
+  return RSFormat(rs::fverify_sopenfilter, {patterns.join(u' ')});
 }
 
 QString TFormVerify::SuggestedReportPath(const QString& listPath) {

@@ -2,8 +2,13 @@
 
 #include "engine/HashList.h"
 
-TDigrexList::TDigrexList() {
-  for (THashType t : EveryKnownHashType()) Digesters_[t] = TDigrex::CreateByType(t);
+TDigrexList::TDigrexList() = default;
+
+TDigrex* TDigrexList::Digester(int type) const {
+  if (type < 0 || type >= HashTypeCount || !HasHashType(KnownHashTypes(), type)) return nullptr;
+  std::unique_ptr<TDigrex>& digester = Digesters_[size_t(type)];
+  if (!digester) digester = TDigrex::CreateByType(type);
+  return digester.get();
 }
 
 TDigrexList::~TDigrexList() {
@@ -14,7 +19,7 @@ void TDigrexList::Init(THashTypes enabled) {
   // Slot 0 has no digester: a stray htNone bit (from an unknown name in the
   // settings) or bits beyond the table's types are dropped rather than followed.
   Enabled_ = enabled & KnownHashTypes();
-  for (THashType t : HashTypesIn(Enabled_)) Digesters_[t]->Init();
+  for (THashType t : HashTypesIn(Enabled_)) Digester(t)->Init();
 }
 
 void TDigrexList::Update(const void* data, uint32_t count) {

@@ -24,10 +24,13 @@ class TDigrexList {
   void GetResults(THashList& target) const;
 
   THashTypes Enabled() const { return Enabled_; }
-  // The digester of a type of the table; slot 0 is empty.
-  TDigrex* Digester(int type) const { return Digesters_[type].get(); }
+  // The digester of a type of the table, made when first asked for; nullptr
+  // for htNone. One thread at a time asks: the one that drives the list.
+  TDigrex* Digester(int type) const;
 
  private:
   THashTypes Enabled_ = 0;
-  std::array<std::unique_ptr<TDigrex>, HashTypeCount> Digesters_;
+  // Made on demand: a run of one type does not pay for setting up the others
+  // (OpenSSL reads its configuration for its first digest).
+  mutable std::array<std::unique_ptr<TDigrex>, HashTypeCount> Digesters_;
 };

@@ -3,6 +3,9 @@
 #include "engine/DigrexED2K.h"
 #include "engine/DigrexStandard.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 template <typename T>
@@ -14,7 +17,7 @@ std::unique_ptr<TDigrex> Make() {
 
 const std::array<THashTypeInfo, HashTypeCount> HashTypeInfos{{
     {htNone, "", "", "", 0, false, 0, "", "", nullptr},
-    {htCRC32, "CRC32", "CRC32", "TDigrexCRC32", 4, true, 6100, "", "crc32,sfv", Make<TDigrexCRC32>},
+    {htCRC32, "CRC32", "CRC32", "TDigrexCRC32", 4, true, 6100, "", "crc32", Make<TDigrexCRC32>},
     {htMD2, "MD2", "MD2", "TDigrexMD2", 16, false, 11, "", "md2", Make<TDigrexMD2>},
     {htMD4, "MD4", "MD4", "TDigrexMD4", 16, false, 1300, "", "md4", Make<TDigrexMD4>},
     {htMD5, "MD5", "MD5", "TDigrexMD5", 16, false, 760, "", "md5", Make<TDigrexMD5>},
@@ -98,8 +101,9 @@ THashType HashTypeFromName(const QString& name) {
 }
 
 // Upper case without the punctuation that tools put into names.
-static QString NameKey(const QString& name) {
+static QString NameKey(QStringView name) {
   QString key;
+  key.reserve(name.size());
   for (QChar c : name) {
     if (c == u'-' || c == u'_' || c == u' ') continue;
     key += (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c;
@@ -107,13 +111,20 @@ static QString NameKey(const QString& name) {
   return key;
 }
 
-THashType HashTypeFromAnyName(const QString& name) {
+THashType HashTypeFromAnyName(QStringView name) {
+  // Asked for every tag line of a list: the keys are made once. Names come
+  // before aliases, so no alias can take another type's name.
+  static const std::vector<std::pair<QString, THashType>> keys = [] {
+    std::vector<std::pair<QString, THashType>> all;
+    for (THashType t : EveryKnownHashType()) all.emplace_back(NameKey(HashTypeToName(t)), t);
+    for (THashType t : EveryKnownHashType())
+      for (const QString& alias : HashTypeAliases(t)) all.emplace_back(alias, t);
+    return all;
+  }();
   const QString key = NameKey(name);
   if (key.isEmpty()) return htNone;
-  for (THashType t : EveryKnownHashType())
-    if (key == NameKey(HashTypeToName(t))) return t;
-  for (THashType t : EveryKnownHashType())
-    if (HashTypeAliases(t).contains(key)) return t;
+  for (const auto& [known, type] : keys)
+    if (key == known) return type;
   return htNone;
 }
 

@@ -3,6 +3,7 @@
 // window's rows and the settings file's types; the types after them are offered besides.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -107,7 +108,8 @@ THashType HashTypeFromName(const QString& name);
 THashType KnownHashTypeFromName(const QString& name);
 // Any type of the table by its name or one of its aliases, ignoring letter case and
 // the '-', '_' and blanks that tools put into names ("sha3_256", "BLAKE2b-512").
-THashType HashTypeFromAnyName(const QString& name);
+THashType HashTypeFromAnyName(QStringView name);
+inline THashType HashTypeFromAnyName(const QString& name) { return HashTypeFromAnyName(QStringView(name)); }
 int CountHashTypes(THashTypes set);
 QString HashTypesToNames(THashTypes set);
 // The ten named in a comma-separated text; an unknown name sets bit 0 (htNone).

@@ -1,5 +1,6 @@
 #include "verify/ListedFile.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -14,24 +15,36 @@ namespace {
 
 QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// The path's bytes (PathCodec.h); an ASCII path, the common one, in one step.
-QByteArray PathBytes(const QString& path) {
-  for (const QChar c : path)
-    if (c.unicode() >= 0x80) return EncodePath(path);
-  return path.toLatin1();
+// stat() of the path's bytes (PathCodec.h); an ASCII path, the common one,
+// without making any: a list of a million missing files stats a million names.
+int StatPath(const QString& path, struct stat& info) {
+  std::array<char, 1024> bytes;
+  const qsizetype size = path.size();
+  bool ascii = size < qsizetype(bytes.size());
+  for (qsizetype i = 0; ascii && i < size; ++i) {
+    const char16_t c = path[i].unicode();
+    ascii = c != 0 && c < 0x80;
+    bytes[size_t(i)] = char(c);
+  }
+  if (!ascii) return ::stat(EncodePath(path).constData(), &info);
+  bytes[size_t(size)] = '\0';
+  return ::stat(bytes.data(), &info);
 }
 
-// The first path that exists; else the error of the first one, as the sum tools report it.
-int FindFile(const QStringList& paths, QString& found, struct stat& info) {
+// The first path of the entry's that exists; else the error of the first one,
+// as the sum tools report it.
+int FindFile(const TChecksumEntry& entry, const QString& folder, TLookupOrder order, QString& found,
+             struct stat& info) {
   int first = 0;
-  for (const QString& path : paths) {
-    if (::stat(PathBytes(path).constData(), &info) == 0) {
+  const bool any = ForEachListedPath(entry, folder, order, [&](const QString& path) {
+    if (StatPath(path, info) == 0) {
       found = path;
-      return 0;
+      return true;
     }
     if (first == 0) first = errno;
-  }
-  return first != 0 ? first : ENOENT;
+    return false;
+  });
+  return any ? 0 : (first != 0 ? first : ENOENT);
 }
 
 // A missing file has no detail: the window says "missing" by its status.
@@ -99,21 +112,26 @@ TVerifyRow RowOfLine(int lineNumber, const QString& text, const QString& unknown
   row.LineNumber = lineNumber;
   row.Name = text;
   row.UnknownType = unknownType;
+  if (!unknownType.isEmpty()) row.Detail = RSFormat(rs::fverify_sunknowntype, {unknownType});
   return row;
 }
 
 bool LookUpListed(TChecksumEntry& entry, const QString& folder, TLookupOrder order, bool readSpecial, QString& path,
-                  TVerifyRow& row) {
+                  TVerifyRow& row, bool rowIfMissing) {
   struct stat info {};
-  int error = FindFile(ListedFilePaths(entry, folder, order), path, info);
+  int error = FindFile(entry, folder, order, path, info);
   if (error == ENOENT && entry.Other) {
     QString otherPath;
-    if (FindFile(ListedFilePaths(*entry.Other, folder, order), otherPath, info) == 0) {
+    if (FindFile(*entry.Other, folder, order, otherPath, info) == 0) {
       const std::shared_ptr<const TChecksumEntry> other = std::move(entry.Other);
       entry = *other;
       path = otherPath;
       error = 0;
     }
+  }
+  if (error == ENOENT && !rowIfMissing) {
+    row.Status = TVerifyStatus::Missing;
+    return false;
   }
   row = RowOfEntry(entry);
   if (error == 0 && S_ISDIR(info.st_mode)) error = EISDIR;

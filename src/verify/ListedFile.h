@@ -28,11 +28,12 @@ TVerifyRow RowOfEntry(const TChecksumEntry& entry);
 // The row of a line not understood.
 TVerifyRow RowOfLine(int lineNumber, const QString& text, const QString& unknownType);
 
-// Finds the entry's file by the one rule of ListedFilePaths; a line that reads
+// Finds the entry's file by the one rule of ForEachListedPath; a line that reads
 // two ways takes its other reading when only that one's file exists. True:
-// path is to be read. False: row says why not (missing, a folder, a device).
+// path is to be read. False: row says why not (missing, a folder, a device);
+// for a missing file without rowIfMissing, row holds its status alone.
 bool LookUpListed(TChecksumEntry& entry, const QString& folder, TLookupOrder order, bool readSpecial, QString& path,
-                  TVerifyRow& row);
+                  TVerifyRow& row, bool rowIfMissing = true);
 
 // Reads path (fast types first) and judges it into row.
 void ReadListed(const TReadListed& read, const TChecksumEntry& entry, const QString& path, bool readSpecial,

@@ -97,9 +97,9 @@ class TVerifySession::TImpl {
     TListOutcome outcome = ReadLines(listPath, [&](TChecksumEntry& entry) {
       QString path;
       TVerifyRow row;
-      if (!LookUpListed(entry, folder, Options_.Lookup, Options_.ReadSpecial, path, row))
-        Jobs().Finished(std::move(row));
-      else
+      if (!LookUpListed(entry, folder, Options_.Lookup, Options_.ReadSpecial, path, row, !Options_.IgnoreMissing)) {
+        if (row.Status != TVerifyStatus::Missing || !Options_.IgnoreMissing) Jobs().Finished(std::move(row));
+      } else
         Jobs().Read(std::move(entry), std::move(path), std::move(row));
       return !Stopping();
     }, [this](TVerifyRow row) { Jobs().Finished(std::move(row)); });

@@ -31,6 +31,8 @@ struct TVerifyOptions {
   // otherwise they are unreadable, "not a regular file".
   bool ReadSpecial = false;
   unsigned Jobs = 1;  // files read at once; 1 reads on the calling thread, its digests over the cores
+  // Listed files that do not exist give no row (digrexsum -c --ignore-missing).
+  bool IgnoreMissing = false;
   // The window's rules for the list itself: a regular file, of at most MaxListBytes (0: any).
   bool RegularListOnly = false;
   int64_t MaxListBytes = 0;

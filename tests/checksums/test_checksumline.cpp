@@ -52,7 +52,11 @@ TEST(DigestLine, KnowsTheTagsOtherToolsWrite) {
   const std::pair<const char*, THashType> cases[] = {
       {"SHA256", htSHA256},       {"SHA-256", htSHA256},    {"SHA2-256", htSHA256}, {"sha512", htSHA512},
       {"RIPEMD-160", htRipeMD160}, {"RMD160", htRipeMD160}, {"RipeMD128", htRipeMD128}, {"CRC32", htCRC32},
-      {"ED2K", htED2K},           {"MD5", htMD5},           {"BLAKE2b", htNone},    {"SHA", htNone},
+      {"ED2K", htED2K},           {"MD5", htMD5},           {"SM3", htNone},        {"SHA", htNone},
+      // the newer types, as b2sum, xxhsum, openssl dgst and rhash --bsd tag them
+      {"BLAKE2b", htBLAKE2b},     {"BLAKE2B-512", htBLAKE2b}, {"BLAKE2S-256", htBLAKE2s}, {"BLAKE2s", htBLAKE2s},
+      {"SHA3-256", htSHA3_256},   {"SHA2-384", htSHA384},   {"SHA224", htSHA224},   {"XXH3", htXXH3},
+      {"XXH32", htXXH32},         {"XXH128", htXXH128},     {"CRC32C", htCRC32C},   {"BLAKE3", htBLAKE3},
   };
   for (const auto& [tag, type] : cases) EXPECT_EQ(HashTypeFromTag(QString::fromLatin1(tag)), type) << tag;
 }
@@ -66,8 +70,9 @@ struct ParsedCase {
 
 TEST(ChecksumFile, ReadsEveryLineStyle) {
   const THashTypes md5Like = HashTypeBit(htMD2) | HashTypeBit(htMD4) | HashTypeBit(htMD5) |
-                             HashTypeBit(htRipeMD128) | HashTypeBit(htED2K);
+                             HashTypeBit(htRipeMD128) | HashTypeBit(htED2K) | HashTypeBit(htXXH128);
   const THashTypes sha1Like = HashTypeBit(htSHA1) | HashTypeBit(htRipeMD160);
+  const THashTypes crcLike = HashTypeBit(htCRC32) | HashTypeBit(htXXH32) | HashTypeBit(htCRC32C);
   const ParsedCase cases[] = {
       // sum files
       {"900150983cd24fb0d6963f7d28e17f72  a b.txt", "a b.txt", Md5Abc, md5Like},
@@ -77,8 +82,8 @@ TEST(ChecksumFile, ReadsEveryLineStyle) {
       {"900150983cd24fb0d6963f7d28e17f72  a\\b", "a\\b", Md5Abc, md5Like},
       {"900150983cd24fb0d6963f7d28e17f72 single", "single", Md5Abc, md5Like},
       // SFV
-      {"some file.txt 352441C2", "some file.txt", Crc, HashTypeBit(htCRC32)},
-      {"tabbed\t352441c2  ", "tabbed", QStringLiteral("352441c2"), HashTypeBit(htCRC32)},
+      {"some file.txt 352441C2", "some file.txt", Crc, crcLike},
+      {"tabbed\t352441c2  ", "tabbed", QStringLiteral("352441c2"), crcLike},
       {"sfv.bin a9993e364706816aba3e25717850c26c9cd0d89d", "sfv.bin", Sha1, sha1Like},
       // tags
       {"SHA1 (x (1).txt) = a9993e364706816aba3e25717850c26c9cd0d89d", "x (1).txt", Sha1, HashTypeBit(htSHA1)},
@@ -171,6 +176,13 @@ TEST(ChecksumFile, FormAndTypeFromTheListName) {
       {"dir/MD5SUMS", vfSUM, htMD5},     {"SHA1SUMS", vfSUM, htSHA1},       {"SHA256SUMS", vfSUM, htSHA256},
       {"SHA512SUMS", vfSUM, htSHA512},   {"md5sums", vfSUM, htMD5},         {"x.md5.txt", vfSUM, htMD5},
       {"x.txt", vfNone, htNone},         {"x.sum", vfNone, htNone},         {"MD5SUMS.bak", vfNone, htNone},
+      // the newer types' names and suffixes
+      {"B2SUMS", vfSUM, htBLAKE2b},      {"x.b2", vfSUM, htBLAKE2b},        {"x.blake2b", vfSUM, htBLAKE2b},
+      {"B3SUMS", vfSUM, htBLAKE3},       {"x.b3", vfSUM, htBLAKE3},         {"x.blake3", vfSUM, htBLAKE3},
+      {"x.xxh32", vfSUM, htXXH32},       {"x.xxh64", vfSUM, htXXH64},       {"x.xxh3", vfSUM, htXXH3},
+      {"x.xxh128", vfSUM, htXXH128},     {"x.sha3-256", vfSUM, htSHA3_256}, {"x.sha3-512sum", vfSUM, htSHA3_512},
+      {"x.sha224", vfSUM, htSHA224},     {"SHA384SUMS", vfSUM, htSHA384},   {"x.crc32c", vfSUM, htCRC32C},
+      {"x.blake2s", vfSUM, htBLAKE2s},   {"x.crc32", vfSUM, htCRC32},
   };
   for (const auto& c : cases) {
     const TListHint hint = ListHintFromName(QString::fromLatin1(c.Name));
@@ -201,7 +213,12 @@ TEST(ChecksumFile, ReadsOtherToolsLinesAndNeverMakesUpAName) {
       {"  \\900150983cd24fb0d6963f7d28e17f72  a\\nb", "a\nb", md5Like, false},
       {"900150983cd24fb0d6963f7d28e17f72 *bin.dat", "bin.dat", md5Like, true},
       {"900150983cd24fb0d6963f7d28e17f72  (a) = b", "(a) = b", md5Like, false},  // a digest is no tag
-      {"Track (1).mp3 352441C2", "Track (1).mp3", HashTypeBit(htCRC32), false},
+      {"Track (1).mp3 352441C2", "Track (1).mp3", HashTypesOfDigestLength(8), false},
+      // xxhsum names XXH3 on its untagged lines, which the 64-bit XXH64 has too
+      {"XXH3_99fc819aaba2462a  a", "a", HashTypeBit(htXXH3), false},
+      {"XXH3_99fc819aaba2462a *a", "a", HashTypeBit(htXXH3), true},
+      {"XXH3_99fc819aaba2462  a", nullptr, 0, false},
+      {"SM3_99fc819aaba2462a  a", nullptr, 0, false},
       // rhash's --sfv line with two digests: the name cannot be told from them
       {"abc 352441C2 900150983CD24FB0D6963F7D28E17F72", nullptr, 0, false},
       // a tag line that breaks its rules is not read as SFV
@@ -237,6 +254,25 @@ TEST(DigestLine, WritesTheBinaryMarkerAndLeavesNamesUnescapedForNulEndedLines) {
   EXPECT_EQ(FormatDigestLine(vfSUM, htMD5, Md5Abc, name, {false, false}), Md5Abc + QStringLiteral("  ") + name);
   EXPECT_EQ(FormatDigestLine(vfTAG, htMD5, Md5Abc, name, {true, false}),
             QStringLiteral("MD5 (") + name + QStringLiteral(") = ") + Md5Abc);
+}
+
+// Where a digest's length fits several types, the slow ones wait for a second
+// read; each length keeps a fast type for the first.
+TEST(ChecksumFile, SlowTypesOfEachSharedLength) {
+  const std::pair<int, THashTypes> cases[] = {
+      {8, 0},
+      {16, 0},
+      {32, HashTypeBit(htMD2) | HashTypeBit(htRipeMD128)},
+      {40, HashTypeBit(htRipeMD160)},
+      {56, HashTypeBit(htSHA3_224)},
+      {64, HashTypeBit(htSHA3_256)},
+      {96, HashTypeBit(htSHA3_384)},
+      {128, HashTypeBit(htSHA3_512)},
+  };
+  for (const auto& [digits, slow] : cases) {
+    EXPECT_EQ(HashTypesOfDigestLength(digits) & SlowHashTypes(), slow) << digits;
+    EXPECT_NE(HashTypesOfDigestLength(digits) & ~SlowHashTypes(), 0u) << digits;
+  }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TChecksumEntry ReadOne(const QString& line, const TListContext& context = {}) {
 TEST(ListForms, RhashLinesOfSeveralDigests) {
   const TChecksumEntry entry = ReadOne(QStringLiteral("a b  352441c2  ") + Md5Abc + QStringLiteral("  ") + Sha1Abc);
   EXPECT_EQ(entry.Name, QStringLiteral("a b"));
-  EXPECT_EQ(entry.Candidates, HashTypeBit(htCRC32));
+  EXPECT_EQ(entry.Candidates, HashTypesOfDigestLength(8));  // CRC32, XXH32 or CRC32C
   ASSERT_EQ(entry.More.size(), 2u);
   EXPECT_EQ(entry.More[0].Digest, Md5Abc);
   EXPECT_EQ(entry.More[0].Candidates, HashTypesOfDigestLength(32));
@@ -57,7 +57,7 @@ TEST(ListForms, ALineThatReadsTwoWaysIsTriedBothWaysUnlessTheListNameTells) {
   EXPECT_EQ(open.Candidates, HashTypesOfDigestLength(32));
   ASSERT_TRUE(open.Other);
   EXPECT_EQ(open.Other->Name, Md5Abc);
-  EXPECT_EQ(open.Other->Candidates, HashTypeBit(htCRC32));
+  EXPECT_EQ(open.Other->Candidates, HashTypesOfDigestLength(8));
   const TChecksumEntry md5 = ReadOne(line, {0, ListHintFromName(QStringLiteral("x.md5"))});
   EXPECT_EQ(md5.Name, QStringLiteral("20240101"));
   EXPECT_EQ(md5.Candidates, HashTypeBit(htMD5));
@@ -72,13 +72,18 @@ TEST(ListForms, EscapedNamesAreLiteralAndUnknownTypesAreNamed) {
   EXPECT_EQ(escaped.Name, QStringLiteral("dir\\file"));
   EXPECT_TRUE(escaped.Escaped);
   EXPECT_FALSE(ReadOne(Md5Abc + QStringLiteral("  dir\\file")).Escaped);
-  for (const char* tag : {"BLAKE2b", "SHA3-256"}) {
+  for (const char* tag : {"SM3", "GOST12-256", "BLAKE2bp"}) {
     TChecksumEntry entry;
     QString unknown;
     const QByteArray line = QByteArray(tag) + " (f) = " + Md5Abc.toLatin1();
     EXPECT_EQ(ParseChecksumLine(line, 1, {}, entry, unknown), TLineKind::NotUnderstood);
     EXPECT_EQ(unknown, QString::fromLatin1(tag));
   }
+  // A type of ours with a digest of another length is no unknown type.
+  TChecksumEntry entry;
+  QString unknown;
+  EXPECT_EQ(ParseChecksumLine("SHA3-256 (f) = " + Md5Abc.toLatin1(), 1, {}, entry, unknown), TLineKind::NotUnderstood);
+  EXPECT_EQ(unknown, "");
 }
 
 TEST(ListForms, TheTableNamesEachFormOnceAndWritesWhatItReads) {

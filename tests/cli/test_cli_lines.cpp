@@ -27,6 +27,8 @@ TEST(CliOptions, ReadsHashingAndVerifyingCommandLines) {
   o = ParseCliOptions({"--algorithms", "ripemd160", "-asha1"});
   EXPECT_EQ(o.HashingFormat(), vfTAG);  // several types
   EXPECT_EQ(ParseCliOptions({"-a", "all"}).Algorithms, AllHashTypes());
+  EXPECT_EQ(ParseCliOptions({"-a", "EVERY"}).Algorithms, KnownHashTypes());
+  EXPECT_EQ(ParseCliOptions({"-a", "blake3,all"}).Algorithms, AllHashTypes() | HashTypeBit(htBLAKE3));
 
   // --quiet, --status and --warn: the last one wins, as with md5sum.
   o = ParseCliOptions({"-c", "--quiet", "--status", "a.sfv", "-"});

@@ -67,16 +67,39 @@ TEST(HelpMatchesDocs, ManPageAndCompletionNameTheOptionsOfHelp) {
   EXPECT_EQ(CompletionOptions(), help);
 }
 
+// Where text names every type of the table in the table's order, each as a word
+// of its own; empty, or the first one missing or out of place.
+QString TypesOutOfOrder(QString text) {
+  text.replace(QLatin1String("\\-"), QLatin1String("-"));  // a man page's hyphens
+  qsizetype at = 0;
+  for (THashType t : EveryKnownHashType()) {
+    const QRegularExpression word(QStringLiteral("(?<![\\w-])%1(?![\\w-])").arg(QRegularExpression::escape(HashTypeToName(t))));
+    const QRegularExpressionMatch m = word.match(text, at);
+    if (!m.hasMatch()) return HashTypeToName(t);
+    at = m.capturedEnd();
+  }
+  return {};
+}
+
 // The types and the forms --format writes, as their tables have them.
 TEST(HelpMatchesDocs, TypesAndFormatsAreThoseOfTheTables) {
   const QString page = ReadSource("data/man/digrexsum.1");
   const QString completion = ReadSource("data/completion/digrexsum");
   const QString help = CliUsageText();
-  for (THashType t : EveryHashType()) {
-    const QString name = HashTypeToName(t);
-    EXPECT_TRUE(page.contains(name)) << name.toStdString();
-    EXPECT_TRUE(completion.contains(name)) << name.toStdString();
-    EXPECT_TRUE(help.contains(name)) << name.toStdString();
+  const char* documents[] = {"data/man/digrexsum.1", "data/man/digrex.1", "data/completion/digrexsum",
+                             "cmake/Package.cmake", "README.md"};
+  for (const char* document : documents) EXPECT_EQ(TypesOutOfOrder(ReadSource(document)), "") << document;
+  EXPECT_EQ(TypesOutOfOrder(help), "");
+  // "all" keeps the ten; "every" takes them all.
+  for (const QString& text : {page, completion, help, ReadSource("README.md")})
+    EXPECT_TRUE(text.contains(QLatin1String("all")) && text.contains(QLatin1String("every")));
+  // Each type's list suffixes, as the list-name rules of the man page and README give them.
+  for (const char* document : {"data/man/digrexsum.1", "README.md", "--help"}) {
+    const QString text = document[0] == '-' ? help : ReadSource(document).replace(QLatin1String("\\-"), QLatin1String("-"));
+    for (THashType t : EveryKnownHashType())
+      for (const QString& suffix : HashTypeSuffixes(t))
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(?<![\\w-])%1(?![\\w-])").arg(suffix))))
+            << document << ": " << suffix.toStdString();
   }
   static const QRegularExpression formats(QStringLiteral("--format\\)\\s+COMPREPLY=\\(\\$\\(compgen -W '([^']*)'"));
   const QRegularExpressionMatch m = formats.match(completion);

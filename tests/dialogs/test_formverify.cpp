@@ -101,7 +101,7 @@ class TestFormVerify : public QObject {
                                   {3, TVerifyStatus::Failed, "b.txt", "SHA1"},
                                   {4, TVerifyStatus::NotUnderstood, "this line is no checksum line", ""},
                                   {5, TVerifyStatus::Ok, "sub\\c.txt", "CRC32"},
-                                  {6, TVerifyStatus::Missing, "gone.txt", "MD2/MD4/MD5/RipeMD128/ED2K"},
+                                  {6, TVerifyStatus::Missing, "gone.txt", "MD2/MD4/MD5/RipeMD128/ED2K/XXH128"},
                                   {7, TVerifyStatus::Unreadable, "sub", "SHA256"}};
     TVerifyTableModel* model = Model(form);
     QCOMPARE(model->rowCount(), int(std::size(expected)));
@@ -168,6 +168,22 @@ class TestFormVerify : public QObject {
     Child<QCheckBox>(form, "CheckBox_FailuresOnly")->setChecked(false);
     QCOMPARE(Child<QTableView>(form, "Table_Files")->model()->rowCount(), 6);
     QCOMPARE(form.ReportText(), cli);
+  }
+
+  // A tag line of a type no table here knows names that type, as digrexsum -w does.
+  void unknownTypeIsNamed() {
+    QTemporaryDir dir;
+    Write(dir.path() + "/a.txt", "abc");
+    Write(dir.path() + "/list", "SM3 (a.txt) = " + Zeros(64) + "\nMD5 (a.txt) = 900150983cd24fb0d6963f7d28e17f72\n");
+    TFormVerify form;
+    form.Verify(dir.path() + "/list");
+    QVERIFY(WaitDone(form));
+    TVerifyTableModel* model = Model(form);
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->Row(0).Status, TVerifyStatus::NotUnderstood);
+    QCOMPARE(model->index(0, TVerifyTableModel::ColumnStatus).data().toString(),
+             QStringLiteral("not understood: unknown digest type \"SM3\""));
+    QCOMPARE(model->Row(1).Status, TVerifyStatus::Ok);
   }
 
   void refusedListsSayWhy_data() {

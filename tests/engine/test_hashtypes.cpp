@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/Digrex.h"
@@ -36,6 +37,9 @@ TEST(HashTypes, DigestText) {
 // The table is the one place a type's facts live: each record's factory must make a
 // digester whose digest has the recorded size and letter case.
 TEST(HashTypes, TableRecordsAgreeWithTheirDigesters) {
+  int largest = 0;
+  for (THashType t : EveryKnownHashType()) largest = std::max(largest, HashTypeInfo(t).DigestBytes);
+  EXPECT_EQ(MaxDigestBytes, largest);  // the buffers' bound follows the table
   for (THashType t : EveryKnownHashType()) {
     const THashTypeInfo& info = HashTypeInfo(t);
     SCOPED_TRACE(info.Name);
@@ -72,7 +76,8 @@ TEST(HashTypes, LabelsAliasesAndSuffixes) {
   EXPECT_EQ(HashTypeLabel(htRipeMD128), "RMD128");
   EXPECT_EQ(HashTypeLabel(htMD5), "MD5");
   EXPECT_TRUE(HashTypeAliases(htSHA256).contains("SHA2256"));
-  EXPECT_TRUE(HashTypeSuffixes(htCRC32).contains("sfv"));
+  EXPECT_EQ(HashTypeSuffixes(htCRC32), QStringList{"crc32"});  // ".sfv" is a list form's name, not a type's
+  EXPECT_EQ(HashTypeSuffixes(htBLAKE3), (QStringList{"b3", "blake3"}));
   EXPECT_TRUE(HashTypeSuffixes(htMD5).contains("md5"));
   EXPECT_TRUE(HashTypeSuffixes(htRipeMD160).isEmpty());
   EXPECT_TRUE(HashTypeLabel(99).isEmpty());
