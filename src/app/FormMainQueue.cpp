@@ -205,7 +205,7 @@ void TFormMain::SetTickedTypes(THashTypes types) {
   UpdateWorkerTypes();
 }
 
-void TFormMain::TickAllTypes(bool on) { SetTickedTypes(on ? AllHashTypes() : 0); }
+void TFormMain::TickAllTypes(bool on) { SetTickedTypes(on ? HashRows_->ShownTypes() : 0); }
 
 void TFormMain::UpdateWorkerTypes() {
   if (Worker_) Worker_->SelectedTypes = GetTickedTypes();

@@ -135,15 +135,25 @@ void TFormSaveLog::FormCreate() {
     ComboBox_FileFormat->addItem(VerificationFormatDescription(format), static_cast<int>(format));
   ChooseEntryWithValue(ComboBox_FileFormat, static_cast<int>(Settings_.VerifyFormat));
 
-  ComboBox_HashType->addItem(RS(rs::fsavelog_shashtypeauto), static_cast<int>(htNone));
-  for (THashType type : EveryHashType()) ComboBox_HashType->addItem(HashTypeToName(type), type);
-  ChooseEntryWithValue(ComboBox_HashType, static_cast<int>(Settings_.HashType));
+  ListHashTypes(Settings_.HashType);
 
   Edit_TargetPath->setText(Settings_.FileName);
   (Settings_.UseFullPath ? RadioButton_UseFilePath : RadioButton_UseFileNameOnly)->setChecked(true);
 }
 
-bool TFormSaveLog::Execute() { return exec() == QDialog::Accepted; }
+void TFormSaveLog::ListHashTypes(THashType chosen) {
+  ComboBox_HashType->clear();
+  ComboBox_HashType->addItem(RS(rs::fsavelog_shashtypeauto), static_cast<int>(htNone));
+  const THashTypes listed = AllHashTypes() | Settings_.MoreHashTypes | HashTypeBit(chosen);
+  for (THashType type : HashTypesIn(listed & KnownHashTypes())) ComboBox_HashType->addItem(HashTypeToName(type), type);
+  ChooseEntryWithValue(ComboBox_HashType, static_cast<int>(chosen));
+}
+
+bool TFormSaveLog::Execute() {
+  // Rows chosen in the settings since the last showing join the list; the choice stays.
+  ListHashTypes(SelectedHashType());
+  return exec() == QDialog::Accepted;
+}
 
 TVerificationFormat TFormSaveLog::SelectedFormat() const {
   const QVariant value = ComboBox_FileFormat->currentData();
