@@ -91,7 +91,6 @@ void TFormSettings::BuildMoreHashTypes() {
     item->setCheckState(Qt::Unchecked);
   }
   // Seven entries at a time; the list scrolls for the rest.
-  LB_MoreHashTypes->setCurrentRow(0);
   LB_MoreHashTypes->setFixedHeight(LB_MoreHashTypes->sizeHintForRow(0) * 7 + 2 * LB_MoreHashTypes->frameWidth());
 }
 
