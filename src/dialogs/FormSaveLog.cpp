@@ -144,8 +144,9 @@ void TFormSaveLog::FormCreate() {
 void TFormSaveLog::ListHashTypes(THashType chosen) {
   ComboBox_HashType->clear();
   ComboBox_HashType->addItem(RS(rs::fsavelog_shashtypeauto), static_cast<int>(htNone));
-  const THashTypes listed = AllHashTypes() | Settings_.MoreHashTypes | HashTypeBit(chosen);
-  for (THashType type : HashTypesIn(listed & KnownHashTypes())) ComboBox_HashType->addItem(HashTypeToName(type), type);
+  THashTypes listed = AllHashTypes() | Settings_.MoreHashTypes;
+  if (chosen > htNone && chosen <= LastKnownHashType) listed |= HashTypeBit(chosen);
+  for (THashType type : HashTypesIn(listed)) ComboBox_HashType->addItem(HashTypeToName(type), type);
   ChooseEntryWithValue(ComboBox_HashType, static_cast<int>(chosen));
 }
 
