@@ -79,6 +79,9 @@ class TestExtraRows : public QObject {
     f.ApplySettings(false);
     QCOMPARE(f.GetTickedTypes(), AllHashTypes() | kChosen);
     QCOMPARE(w.worker->SelectedTypes.load(), AllHashTypes() | kChosen);
+    w.Action("ActionSelectNone")->trigger();
+    w.Action("ActionSelectAll")->trigger();
+    QCOMPARE(w.worker->SelectedTypes.load(), AllHashTypes() | kChosen);
     const int rowHeight = Control<QCheckBox>(f, "CheckBox", htED2K)->y() - Control<QCheckBox>(f, "CheckBox", htRipeMD160)->y();
     QTRY_COMPARE(f.height(), height + 3 * rowHeight);
     QCOMPARE(f.minimumHeight(), f.height());
