@@ -1,9 +1,9 @@
 #pragma once
 // TFormSaveLog: the modal dialog of the Save Log command. It chooses the verification
 // format, the digest type (the ten and the types shown as rows beyond them), bare file
-// names or full paths, and the target file. The four
-// choices are read from the settings once, when the dialog is created, and stored back
-// into them each time Save is pressed (written to disk at program end).
+// names or full paths, and the target file. The four choices are read from the settings
+// once, when the dialog is created, and stored back into them each time Save is pressed
+// (written to disk at program end).
 //
 //   saveLog = new TFormSaveLog(Settings, mainWindow);   // once, after the settings were loaded
 //   if (saveLog->Execute()) {                           // false: Cancel, Esc, or an empty path

@@ -1,7 +1,8 @@
 #pragma once
 // TFormSettings: the modal dialog of the Settings command. Each time it is shown its five
-// boxes and the list of digest types shown beyond the ten start from the settings; Save copies them back into the settings and emits
-// SettingsApplied before the dialog closes, so the main window applies them at once.
+// boxes and its list of the digest types shown as rows beyond the ten start from the
+// settings; Save copies them back into the settings and emits SettingsApplied before the
+// dialog closes, so the main window applies them at once.
 // Cancel, Esc and closing change nothing. The file itself is written at program end.
 //
 //   formSettings = new TFormSettings(Settings, mainWindow);
