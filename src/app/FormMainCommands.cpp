@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "app/FilePanel.h"
 #include "app/FormMain.h"
@@ -151,6 +152,8 @@ void TFormMain::ActionSaveLogExecute() {
       writer.HashType = type;
       writer.Format = Forms_.SaveLog->SelectedFormat();
       writer.UseFullPath = Forms_.SaveLog->UseFilePaths();
+      if (Forms_.SaveLog->UseRelativePaths())
+        writer.RelativeTo = QFileInfo(Forms_.SaveLog->TargetPath()).absolutePath();
       writer.OnNextFile = [this](THashFilePtr& record) { return NextLogFile(record); };
       leftOut = writer.SaveToFile(Forms_.SaveLog->TargetPath());
     } catch (const Exception& e) {

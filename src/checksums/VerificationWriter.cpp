@@ -1,5 +1,7 @@
 #include "checksums/VerificationWriter.h"
 
+#include <QDir>
+
 #include <functional>
 
 #include "i18n/ResourceStrings.h"
@@ -101,6 +103,13 @@ QString VerificationNamePart(const QString& fileName, bool useFullPath) {
   return fileName.mid(fileName.lastIndexOf(u'/') + 1);
 }
 
+QString VerificationRelativeName(const QString& fileName, const QString& folder) {
+  QString base = QDir::cleanPath(folder);
+  if (!base.endsWith(u'/')) base += u'/';
+  const QString clean = QDir::cleanPath(fileName);
+  return clean.startsWith(base) && clean.size() > base.size() ? clean.mid(base.size()) : fileName;
+}
+
 QString VerificationDigest(const THashList& hashes, THashType hashType) {
   return hashType == htNone ? hashes.FirstHash() : hashes.GetHash(hashType);
 }
@@ -114,7 +123,9 @@ QString TVerificationWriter::HeaderLine() const { return VerificationHeaderLine(
 
 QString TVerificationWriter::FileLine(const THashFile& record) const {
   CheckFormat(Format);
-  return VerificationLine(Format, VerificationNamePart(record.FileName, UseFullPath),
+  const QString name = RelativeTo.isEmpty() ? VerificationNamePart(record.FileName, UseFullPath)
+                                            : VerificationRelativeName(record.FileName, RelativeTo);
+  return VerificationLine(Format, name,
                           VerificationDigest(record.Hashes, HashType));
 }
 

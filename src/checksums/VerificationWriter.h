@@ -33,6 +33,9 @@ QString VerificationHeaderLine(TVerificationFormat format, const QDateTime& when
 
 // The name written for a file: the whole path, or only the part after the last "/".
 QString VerificationNamePart(const QString& fileName, bool useFullPath);
+// The name of a file below folder relative to it, with "/" between folders,
+// so that the list travels with the folder; any other file keeps its path.
+QString VerificationRelativeName(const QString& fileName, const QString& folder);
 // The digest of the given type, or with htNone that of the lowest type present; empty if absent.
 QString VerificationDigest(const THashList& hashes, THashType hashType);
 // "name digest" (SFV) or "digest  name" (SUM), without line end; ETVerificationError otherwise.
@@ -46,6 +49,7 @@ class TVerificationWriter {
   THashType HashType = htNone;
   TVerificationFormat Format = vfNone;
   bool UseFullPath = false;
+  QString RelativeTo;  // not empty: names relative to this folder (VerificationRelativeName)
   TNextFileEvent OnNextFile;
 
   QString HeaderLine() const;

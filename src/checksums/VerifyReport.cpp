@@ -15,7 +15,9 @@ QStringList ListedFilePaths(const TChecksumEntry& entry, const QString& folder, 
   const QString& name = entry.Name;
   QStringList bases{name};
   if (!folder.isEmpty() && !name.startsWith(u'/')) {
-    if (order == TLookupOrder::ListFolderFirst)
+    if (order == TLookupOrder::ListFolderOnly)
+      bases.first() = folder + name;
+    else if (order == TLookupOrder::ListFolderFirst)
       bases.prepend(folder + name);
     else
       bases.append(folder + name);

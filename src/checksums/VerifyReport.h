@@ -27,8 +27,9 @@ using TOtherDigestForms = std::vector<TOtherDigestForm>;
 QString ChecksumListFolder(const QString& listPath);
 // Where relative names are looked for first: the current folder, as the sum
 // tools look (digrexsum), or the list's folder (the verify window, which has
-// no current folder of meaning).
-enum class TLookupOrder { CurrentFolderFirst, ListFolderFirst };
+// no current folder of meaning); or the list's folder alone (an audit of
+// that folder, whatever the current one holds).
+enum class TLookupOrder { CurrentFolderFirst, ListFolderFirst, ListFolderOnly };
 // The paths a listed name may be at, in the order they are tried: from the
 // current folder and from the list's folder; each also with "\" as "/", for
 // lists made on Windows, unless the name was escaped (its "\" are real).

@@ -95,6 +95,10 @@ const TOptionRule OptionRules[] = {
     {'w', "warn", false, [](TCliOptions& o, const QString&) { SetReporting(o, false, false, true); }},
     {'v', "verbose", false, [](TCliOptions& o, const QString&) { o.Verbose = true; }},
     {0, "read-special", false, [](TCliOptions& o, const QString&) { o.ReadSpecial = true; }},
+    {0, "audit", false, [](TCliOptions& o, const QString&) { o.Audit = true; }},
+    {0, "root", true, [](TCliOptions& o, const QString& v) { o.Root = v; }},
+    {0, "update", false, [](TCliOptions& o, const QString&) { o.Update = true; }},
+    {0, "json", false, [](TCliOptions& o, const QString&) { o.Json = true; }},
     {'h', "help", false, [](TCliOptions& o, const QString&) { o.Help = true; }},
     {0, "version", false, [](TCliOptions& o, const QString&) { o.Version = true; }},
 };
@@ -112,11 +116,28 @@ const TOptionRule* FindLong(const QString& name) {
   return nullptr;
 }
 
+void CheckAudit(const TCliOptions& o) {
+  if (!o.Audit) {
+    if (!o.Root.isEmpty() || o.Update) throw ECliUsageError(QStringLiteral("--root and --update are for --audit"));
+    return;
+  }
+  if (o.Check) throw ECliUsageError(QStringLiteral("--audit and -c exclude each other"));
+  if (o.Status || o.IgnoreMissing || o.Strict || o.Warn || o.Verbose || o.ReadSpecial)
+    throw ECliUsageError(QStringLiteral(
+        "--status, --ignore-missing, --strict, --warn, --verbose and --read-special are for -c, not --audit"));
+  if (o.Paths.size() != 1) throw ECliUsageError(QStringLiteral("--audit takes one checksum file"));
+  if (o.Update && o.Paths.first() == QLatin1String("-"))
+    throw ECliUsageError(QStringLiteral("--update needs a checksum file, not standard input"));
+}
+
 void CheckCombination(const TCliOptions& o) {
-  if (o.Check) {
+  if (o.Json && (o.Format || o.Header || o.CrLf || o.BinaryMarker || o.Zero || o.Status))
+    throw ECliUsageError(QStringLiteral("--json excludes --format, --tag, --header, --crlf, --binary, --zero and --status"));
+  if (o.Check || o.Audit) {
     if (o.Format || o.Header || o.CrLf || o.UpperCase || o.BinaryMarker || o.Zero)
       throw ECliUsageError(QStringLiteral(
-          "--format, --tag, --header, --crlf, --lower, --upper, --binary and --zero are for hashing, not -c"));
+          "--format, --tag, --header, --crlf, --lower, --upper, --binary and --zero are for hashing, not %1")
+                               .arg(o.Audit ? "--audit" : "-c"));
   } else if (o.Quiet || o.Status || o.IgnoreMissing || o.Strict || o.Warn || o.Verbose || o.ReadSpecial) {
     throw ECliUsageError(QStringLiteral(
         "--quiet, --status, --ignore-missing, --strict, --warn, --verbose and --read-special are for verifying with -c"));
@@ -171,8 +192,10 @@ TCliOptions ParseCliOptions(const QStringList& args) {
   }
   if (o.Help || o.Version) return o;
   CheckCombination(o);
-  if (o.Check && textGiven) throw ECliUsageError(QStringLiteral("--binary and --text are for hashing, not -c"));
   if (o.Paths.isEmpty()) o.Paths << QStringLiteral("-");
+  CheckAudit(o);
+  if ((o.Check || o.Audit) && textGiven)
+    throw ECliUsageError(QStringLiteral("--binary and --text are for hashing, not %1").arg(o.Audit ? "--audit" : "-c"));
   return o;
 }
 
@@ -209,6 +232,7 @@ QString CliUsageText() {
   return QStringLiteral(
              "Usage: digrexsum [OPTIONS] [PATH...]\n"
              "       digrexsum -c [OPTIONS] CHECKFILE...\n"
+             "       digrexsum --audit [--root FOLDER] [--update] [OPTIONS] CHECKFILE\n"
              "Hashes files, folders (walked in the file system's order) and standard input (- or no\n"
              "path), each file in one read whatever the number of algorithms and several files at\n"
              "once; with -c, checks the files listed in checksum files.\n"
@@ -244,6 +268,18 @@ QString CliUsageText() {
              "      --read-special     read the devices, FIFOs and sockets a list names, which may\n"
              "                         never end (otherwise: \"not a regular file\")\n"
              "\n"
+             "Auditing:\n"
+             "      --audit            compare a folder with its checksum file: \"name: OK\",\n"
+             "                         \"name: CHANGED\", \"name: MISSING\", \"old: MOVED to new\",\n"
+             "                         \"name: NEW\", \"name: UNREADABLE\"; then a summary; only\n"
+             "                         the lines that are not OK with --quiet\n"
+             "      --root FOLDER      the folder audited (default: the checksum file's folder)\n"
+             "      --update           rewrite the checksum file: new files added, moved ones\n"
+             "                         renamed, missing ones dropped; changed ones are kept\n"
+             "\n"
+             "      --json             one JSON object a line: \"name\", \"verdict\" (-c) or\n"
+             "                         \"category\" (--audit, with \"new_name\" for a move), \"type\",\n"
+             "                         \"expected\" and \"actual\" digests where there are any\n"
              "  -h, --help             show this help\n"
              "      --version          show the version\n"
              "\n"
@@ -254,7 +290,8 @@ QString CliUsageText() {
              "\n"
              "Exit status: 0 all fine; 1 a path could not be hashed, or with -c: a file failed or\n"
              "was missing or unreadable, a checksum file had no line understood, nothing was\n"
-             "verified, or (with --strict) a line was not understood; 2 a usage error.\n")
+             "verified, or (with --strict) a line was not understood; with --audit: a file was\n"
+             "not OK or was new; 2 a usage error.\n")
       .arg(Wrapped(QStringLiteral("comma-separated: %1 (any letter case), or all; default SHA256. With -c: the "
                                   "type of untagged lines")
                        .arg(types),

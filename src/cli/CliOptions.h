@@ -31,6 +31,10 @@ struct TCliOptions {
   bool Strict = false;
   bool Warn = false;
   unsigned Jobs = 0;  // 0: one per core
+  bool Audit = false;   // --audit: the folder against its list
+  QString Root;         // --root: the folder audited; empty: the list's
+  bool Update = false;  // --update: the audited list made to fit the folder
+  bool Json = false;    // one JSON object a line instead of the usual lines
   QStringList Paths;  // "-" is standard input
 
   // The types to compute when hashing: the ones named, else SHA256.

@@ -29,7 +29,8 @@ int RunDigrexSum(const QStringList& args, const TCliStreams& streams) {
   }
   TProgressLine progress(streams.Err, streams.ErrIsTerminal);
   TCliOutput output(streams.Out, streams.Err, progress);
-  int status = options.Check ? RunVerifying(options, output) : RunHashing(options, output);
+  int status = options.Audit ? RunAuditing(options, output)
+               : options.Check ? RunVerifying(options, output) : RunHashing(options, output);
   const int error = output.Finish();
   return error == 0 ? status : WriteFailed(streams.Err, error);
 }

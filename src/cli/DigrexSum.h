@@ -21,3 +21,4 @@ int RunDigrexSum(const QStringList& args, const TCliStreams& streams);
 
 int RunHashing(const TCliOptions& options, TCliOutput& output);
 int RunVerifying(const TCliOptions& options, TCliOutput& output);
+int RunAuditing(const TCliOptions& options, TCliOutput& output);

@@ -5,6 +5,7 @@
 
 #include "cli/DigrexSum.h"
 #include "cli/FileJobs.h"
+#include "cli/JsonLines.h"
 #include "checksums/VerificationWriter.h"
 #include "util/FolderWalk.h"
 #include "util/PathCodec.h"
@@ -84,7 +85,10 @@ class THashRun {
     for (THashType t : HashTypesIn(Types_)) {
       QString digest = job.Digests.GetHash(t);
       digest = ApplyDigestCase(digest, Options_.UpperDigest(Format_, t));
-      Output_.Line(FormatDigestLine(Format_, t, digest, name, Style_));
+      if (Options_.Json)
+        Output_.Line(TJsonLine().Add("name", name).Add("type", HashTypeToName(t)).Add("actual", digest).Text());
+      else
+        Output_.Line(FormatDigestLine(Format_, t, digest, name, Style_));
     }
   }
 

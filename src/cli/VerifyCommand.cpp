@@ -6,6 +6,7 @@
 
 #include "checksums/VerifyReport.h"
 #include "cli/DigrexSum.h"
+#include "cli/JsonLines.h"
 #include "cli/ShellQuote.h"
 #include "verify/VerifySession.h"
 
@@ -83,16 +84,16 @@ class TVerifyRun {
       case TVerifyStatus::Cancelled:
         ++counts.Unreadable;
         Output_.Message(QStringLiteral("%1: %2").arg(ShellQuoted(row.Name), Reason(row)));
-        Result(row.Name, UnreadableVerdict(), false);
+        Result(row, UnreadableVerdict(), false);
         return;
       case TVerifyStatus::Failed:
         ++counts.Read;
         ++counts.Mismatched;
-        Result(row.Name, FailedVerdict(), false);
+        Result(row, FailedVerdict(), false);
         return;
       case TVerifyStatus::Ok:
         ++counts.Read;
-        Result(row.Name, Options_.Verbose && !row.Note.isEmpty() ? QStringLiteral("OK (%1)").arg(row.Note) : row.Verdict,
+        Result(row, Options_.Verbose && !row.Note.isEmpty() ? QStringLiteral("OK (%1)").arg(row.Note) : row.Verdict,
                true);
         return;
     }
@@ -104,9 +105,21 @@ class TVerifyRun {
     return row.Detail;
   }
 
-  void Result(const QString& name, const QString& verdict, bool ok) {
+  void Result(const TVerifyRow& row, const QString& verdict, bool ok) {
     if (Options_.Status || (ok && Options_.Quiet)) return;
-    Output_.Line(VerifyReportLine(name, verdict));
+    if (!Options_.Json) {
+      Output_.Line(VerifyReportLine(row.Name, verdict));
+      return;
+    }
+    const THashType type = row.Matched != htNone ? row.Matched
+                           : row.Candidates != 0 ? *HashTypesIn(row.Candidates).begin() : htNone;
+    Output_.Line(TJsonLine()
+                     .Add("name", row.Name)
+                     .Add("verdict", verdict)
+                     .Add("type", type != htNone ? HashTypeToName(type) : QString())
+                     .Add("expected", row.Expected)
+                     .Add("actual", ApplyDigestCase(row.Computed, false))
+                     .Text());
   }
 
   void Close(const TListCounts& counts) {

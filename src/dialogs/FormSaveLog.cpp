@@ -69,6 +69,8 @@ void TFormSaveLog::BuildControls() {
   RadioButton_UseFileNameOnly->setChecked(true);
   RadioButton_UseFilePath = new QRadioButton(QStringLiteral("Use file paths"), this);
   RadioButton_UseFilePath->setObjectName(QStringLiteral("RadioButton_UseFilePath"));
+  RadioButton_UseRelativePath = new QRadioButton(QStringLiteral("Use paths relative to the target file"), this);
+  RadioButton_UseRelativePath->setObjectName(QStringLiteral("RadioButton_UseRelativePath"));
 
   Label_TargetPath = new QLabel(QStringLiteral("Target file path:"), this);
   Label_TargetPath->setObjectName(QStringLiteral("Label_TargetPath"));
@@ -102,6 +104,7 @@ void TFormSaveLog::BuildControls() {
   auto* pathStyle = new QHBoxLayout;
   pathStyle->addWidget(RadioButton_UseFileNameOnly);
   pathStyle->addWidget(RadioButton_UseFilePath);
+  pathStyle->addWidget(RadioButton_UseRelativePath);
   pathStyle->addStretch();
 
   auto* target = new QHBoxLayout;
@@ -139,6 +142,7 @@ void TFormSaveLog::FormCreate() {
 
   Edit_TargetPath->setText(Settings_.FileName);
   (Settings_.UseFullPath ? RadioButton_UseFilePath : RadioButton_UseFileNameOnly)->setChecked(true);
+  if (Settings_.UseRelativePath) RadioButton_UseRelativePath->setChecked(true);
 }
 
 void TFormSaveLog::ListHashTypes(THashType chosen) {
@@ -170,6 +174,8 @@ QString TFormSaveLog::TargetPath() const { return Edit_TargetPath->text(); }
 
 bool TFormSaveLog::UseFilePaths() const { return RadioButton_UseFilePath->isChecked(); }
 
+bool TFormSaveLog::UseRelativePaths() const { return RadioButton_UseRelativePath->isChecked(); }
+
 void TFormSaveLog::SpeedButton_BrowseClick() {
   if (!ChooseFile) return;
   const QString chosen = ChooseFile(this, LastChosenFile_);
@@ -183,6 +189,7 @@ void TFormSaveLog::BitBtn_SaveClick() {
   Settings_.VerifyFormat = SelectedFormat();
   Settings_.HashType = SelectedHashType();
   Settings_.UseFullPath = UseFilePaths();
+  Settings_.UseRelativePath = UseRelativePaths();
   if (TargetPath().isEmpty())
     reject();
   else

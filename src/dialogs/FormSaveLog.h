@@ -40,6 +40,8 @@ class TFormSaveLog : public QDialog {
   THashType SelectedHashType() const;          // htNone for "Auto" or no entry
   QString TargetPath() const;                  // exactly as typed, not trimmed
   bool UseFilePaths() const;
+  // Names relative to the folder of the target file, "/" between folders.
+  bool UseRelativePaths() const;
 
   // The file chooser behind the browse button: gets the file it returned last time
   // (empty the first time) and gives the chosen path, or an empty text when cancelled.
@@ -65,6 +67,7 @@ class TFormSaveLog : public QDialog {
   QComboBox* ComboBox_HashType = nullptr;
   QRadioButton* RadioButton_UseFileNameOnly = nullptr;
   QRadioButton* RadioButton_UseFilePath = nullptr;
+  QRadioButton* RadioButton_UseRelativePath = nullptr;
   QLabel* Label_TargetPath = nullptr;
   QLineEdit* Edit_TargetPath = nullptr;
   QToolButton* SpeedButton_Browse = nullptr;

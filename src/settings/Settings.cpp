@@ -39,6 +39,7 @@ void TSettings::SetDefaults() {
   VerifyFormat = vfSFV;
   FileName.clear();
   UseFullPath = false;
+  UseRelativePath = false;
   ToolbarCaptions = false;
   CompareToAnyHash = false;
   LanguageCode.clear();
@@ -65,6 +66,7 @@ void TSettings::ReadFromIni(const TIniFile& ini) {
       ini.ReadString(kSaveLog, QStringLiteral("VerifyFormat"), VerificationFormatID(VerifyFormat)));
   FileName = ini.ReadString(kSaveLog, QStringLiteral("FileName"), FileName);
   UseFullPath = ReadBool(ini, kSaveLog, QStringLiteral("UseFullPath"), UseFullPath);
+  UseRelativePath = ReadBool(ini, kSaveLog, QStringLiteral("UseRelativePath"), UseRelativePath);
 
   MainForm.FromText(ini.ReadString(kLocation, QStringLiteral("MainForm"), QString()));
   LogViewer.FromText(ini.ReadString(kLocation, QStringLiteral("LogViewer"), QString()));
@@ -86,6 +88,8 @@ void TSettings::WriteToIni(TIniFile& ini) const {
   ini.WriteString(kSaveLog, QStringLiteral("VerifyFormat"), VerificationFormatID(VerifyFormat));
   ini.WriteString(kSaveLog, QStringLiteral("FileName"), FileName);
   ini.WriteString(kSaveLog, QStringLiteral("UseFullPath"), BoolText(UseFullPath));
+  // Only when chosen: other users' files keep the keys they always had.
+  if (UseRelativePath) ini.WriteString(kSaveLog, QStringLiteral("UseRelativePath"), BoolText(true));
 
   ini.WriteString(kLocation, QStringLiteral("MainForm"), MainForm.AsText());
   ini.WriteString(kLocation, QStringLiteral("LogViewer"), LogViewer.AsText());

@@ -27,6 +27,7 @@ class TSettings {
   TVerificationFormat VerifyFormat;
   QString FileName;
   bool UseFullPath;
+  bool UseRelativePath;  // names relative to the saved list's folder; kept only when chosen
   bool ToolbarCaptions;
   bool CompareToAnyHash;
   QString LanguageCode;  // empty or "AUTOMATIC", "DEFAULT", or a catalogue code

@@ -93,7 +93,7 @@ class TVerifySession::TImpl {
   }
 
   TListOutcome Run(const QString& listPath) {
-    const QString folder = ChecksumListFolder(listPath);
+    const QString folder = Options_.Folder.isEmpty() ? ChecksumListFolder(listPath) : Options_.Folder;
     TListOutcome outcome = ReadLines(listPath, [&](TChecksumEntry& entry) {
       QString path;
       TVerifyRow row;
@@ -112,7 +112,7 @@ class TVerifySession::TImpl {
   }
 
   bool Survey(const QString& listPath, int& entries, uint64_t& bytes) {
-    const QString folder = ChecksumListFolder(listPath);
+    const QString folder = Options_.Folder.isEmpty() ? ChecksumListFolder(listPath) : Options_.Folder;
     entries = 0;
     bytes = 0;
     const TListOutcome outcome = ReadLines(

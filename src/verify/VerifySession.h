@@ -26,6 +26,7 @@
 struct TVerifyOptions {
   THashTypes Chosen = 0;  // the types of untagged lines; 0: the list's name or the digests tell
   TLookupOrder Lookup = TLookupOrder::CurrentFolderFirst;
+  QString Folder;  // the folder relative names are in, with its "/"; empty: the list's
   // Devices, FIFOs and sockets named in a list are read (they may never end);
   // otherwise they are unreadable, "not a regular file".
   bool ReadSpecial = false;

@@ -128,6 +128,28 @@ class TestFormSaveLog : public QObject {
     QCOMPARE(Settings.FileName, QStringLiteral(" out.sha256 "));
   }
 
+  // The third choice, remembered and offered again; never together with full paths.
+  void relativeNamesAreAChoiceOfTheirOwn() {
+    TFormSaveLog form(Settings);
+    auto* relative = Child<QRadioButton>(form, "RadioButton_UseRelativePath");
+    QCOMPARE(relative->text(), QStringLiteral("Use paths relative to the target file"));
+    QVERIFY(!form.UseRelativePaths());
+    QVERIFY(RunDialog(form, [](TFormSaveLog& f) {
+      Child<QRadioButton>(f, "RadioButton_UseRelativePath")->setChecked(true);
+      Child<QLineEdit>(f, "Edit_TargetPath")->setText(QStringLiteral("/photos/SHA256SUMS"));
+      Child<QPushButton>(f, "BitBtn_Save")->click();
+    }));
+    QVERIFY(form.UseRelativePaths() && !form.UseFilePaths());
+    QVERIFY(Settings.UseRelativePath && !Settings.UseFullPath);
+    TFormSaveLog again(Settings);
+    QVERIFY(again.UseRelativePaths());
+    QVERIFY(RunDialog(again, [](TFormSaveLog& f) {
+      Child<QRadioButton>(f, "RadioButton_UseFileNameOnly")->setChecked(true);
+      Child<QPushButton>(f, "BitBtn_Save")->click();
+    }));
+    QVERIFY(!Settings.UseRelativePath);
+  }
+
   void saveWithAnEmptyPathCancelsButStores() {
     Settings.FileName = QStringLiteral("old.sfv");
     TFormSaveLog form(Settings);

@@ -141,6 +141,20 @@ TEST(SettingsFile, MoreRowsKeyOnlyWhenChosen) {
   EXPECT_EQ(r.HashType, htCRC32C);
 }
 
+// Names relative to the log's folder: a key of its own, written only once chosen.
+TEST(SettingsFile, RelativeLogNamesKeyOnlyWhenChosen) {
+  TSettings s;
+  s.UseRelativePath = true;
+  TIniFile ini;
+  s.WriteToIni(ini);
+  EXPECT_TRUE(ini.ToData().contains("\r\nUseFullPath=0\r\nUseRelativePath=1\r\n")) << ini.ToData().constData();
+  EXPECT_TRUE(Read(ini.ToData()).UseRelativePath);
+  s.UseRelativePath = false;
+  TIniFile without;
+  s.WriteToIni(without);
+  EXPECT_FALSE(without.HasKey(u"SaveLog"_s, u"UseRelativePath"_s));
+}
+
 TEST(SettingsFile, ReadingRules) {
   struct Case {
     const char* what;
