@@ -109,6 +109,13 @@ void TFormMain::ApplySettings(bool initial) {
                                                                : Qt::ToolButtonIconOnly);
   FitToolBar();
   if (!initial) HashRows_->ConvertDigestCase(Preferences_.UpperCaseHash);
+  // Rows chosen or dropped: the window grows or shrinks by them, the messages area keeps its height.
+  const int h = height(), minimum = minimumHeight();
+  const int grown = HashRows_->ShowMoreTypes(Preferences_.MoreHashTypes, !initial);
+  if (grown != 0 && Shown_) {
+    setMinimumHeight(minimum + grown);
+    resize(width(), h + grown);
+  }
 }
 
 void TFormMain::FitToolBar() {

@@ -95,7 +95,7 @@ void TFormMain::SetTickedTypes(THashTypes types) {
   UpdateWorkerTypes();
 }
 
-void TFormMain::TickAllTypes(bool on) { SetTickedTypes(on ? AllHashTypes() : 0); }
+void TFormMain::TickAllTypes(bool on) { SetTickedTypes(on ? HashRows_->ShownTypes() : 0); }
 
 void TFormMain::UpdateWorkerTypes() { Session_->SetTypes(GetTickedTypes()); }
 

@@ -15,10 +15,10 @@ namespace {
 
 constexpr int RowHeight = 24;
 
-// The widest row label of the type table.
-int WidestLabel(const QFontMetrics& metrics) {
+// The widest label of the rows shown.
+int WidestLabel(const QFontMetrics& metrics, THashTypes shown) {
   int widest = 0;
-  for (THashType t : EveryHashType()) widest = qMax(widest, metrics.horizontalAdvance(HashTypeLabel(t)));
+  for (THashType t : HashTypesIn(shown)) widest = qMax(widest, metrics.horizontalAdvance(HashTypeLabel(t)));
   return widest;
 }
 
@@ -26,19 +26,23 @@ int WidestLabel(const QFontMetrics& metrics) {
 
 THashRowsPanel::THashRowsPanel(QWidget* parent) : QWidget(parent), Batch_(this, [this] { Flush(); }) {
   setObjectName(QStringLiteral("Panel_HashRows"));
-  auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setHorizontalSpacing(2);
-  grid->setVerticalSpacing(0);
-  grid->setColumnStretch(2, 1);
+  Grid_ = new QGridLayout(this);
+  Grid_->setContentsMargins(0, 0, 0, 0);
+  Grid_->setHorizontalSpacing(2);
+  Grid_->setVerticalSpacing(0);
+  Grid_->setColumnStretch(2, 1);
   const QFont tickFont = PixelFont(font(), 15);
   const QFont digestFont = DigestFont();
   int line = 0;
-  for (THashType t : EveryHashType()) BuildRow(t, line++, grid, tickFont, digestFont);
+  for (THashType t : EveryKnownHashType()) BuildRow(t, line++, tickFont, digestFont);
+  ShowMoreTypes(0, false);
 }
 
-void THashRowsPanel::BuildRow(THashType type, int line, QGridLayout* grid, const QFont& tickFont,
-                              const QFont& digestFont) {
+std::array<QWidget*, 5> THashRowsPanel::THashRow::Controls() const {
+  return {DigestEdit, CheckBox, CopyButton, CompareButton, SelectButton};
+}
+
+void THashRowsPanel::BuildRow(THashType type, int line, const QFont& tickFont, const QFont& digestFont) {
   const QString label = HashTypeLabel(type);
   THashRow& row = Row(type);
   // The arrow points at the tick box beside it, which right to left is on its left.
@@ -53,7 +57,6 @@ void THashRowsPanel::BuildRow(THashType type, int line, QGridLayout* grid, const
   row.CheckBox->setFont(tickFont);
   row.CheckBox->setChecked(true);
   row.CheckBox->setContextMenuPolicy(Qt::CustomContextMenu);
-  row.CheckBox->setMinimumWidth(WidestLabel(QFontMetrics(tickFont)) + 28);
   row.DigestEdit = NewEdit(this, QStringLiteral("Edit") + label, true);
   row.DigestEdit->setFont(digestFont);
   row.DigestEdit->setFixedHeight(RowHeight - 2);
@@ -68,12 +71,11 @@ void THashRowsPanel::BuildRow(THashType type, int line, QGridLayout* grid, const
                                     SilhouetteIcon(ThemeIcon("edit-find", QStyle::SP_FileDialogContentsView)),
                                     QStringLiteral("Compare hash"));
   for (QToolButton* b : {row.CopyButton, row.CompareButton}) b->setFixedSize(RowHeight, RowHeight - 2);
-  grid->setRowMinimumHeight(line, RowHeight);
-  grid->addWidget(row.SelectButton, line, 0);
-  grid->addWidget(row.CheckBox, line, 1);
-  grid->addWidget(row.DigestEdit, line, 2);
-  grid->addWidget(row.CopyButton, line, 3);
-  grid->addWidget(row.CompareButton, line, 4);
+  Grid_->addWidget(row.SelectButton, line, 0);
+  Grid_->addWidget(row.CheckBox, line, 1);
+  Grid_->addWidget(row.DigestEdit, line, 2);
+  Grid_->addWidget(row.CopyButton, line, 3);
+  Grid_->addWidget(row.CompareButton, line, 4);
 
   connect(row.CheckBox, &QCheckBox::toggled, this, &THashRowsPanel::TickedTypesChanged);
   connect(row.SelectButton, &QToolButton::clicked, this, [this, type] { SelectOnly(type); });
@@ -86,8 +88,37 @@ void THashRowsPanel::BuildRow(THashType type, int line, QGridLayout* grid, const
           [this, box = row.CheckBox](const QPoint& p) { emit TickMenuRequested(box->mapToGlobal(p)); });
 }
 
+int THashRowsPanel::ShowMoreTypes(THashTypes more, bool tickNew) {
+  const THashTypes ticked = TickedTypes();
+  const int before = sizeHint().height();
+  const THashTypes shown = AllHashTypes() | (more & ExtraHashTypes());
+  int line = 0;
+  for (THashType t : EveryKnownHashType()) {
+    const bool show = HasHashType(shown, t);
+    THashRow& row = Row(t);
+    if (show && tickNew && !HasHashType(Shown_, t)) {
+      const QSignalBlocker block(row.CheckBox);
+      row.CheckBox->setChecked(true);
+    }
+    for (QWidget* w : row.Controls()) w->setHidden(!show);
+    // A hidden row takes no room.
+    Grid_->setRowMinimumHeight(line++, show ? RowHeight : 0);
+  }
+  Shown_ = shown;
+  FitTickBoxes();
+  Grid_->invalidate();
+  if (tickNew && TickedTypes() != ticked) emit TickedTypesChanged();
+  return sizeHint().height() - before;
+}
+
+void THashRowsPanel::FitTickBoxes() {
+  // As wide as the widest label shown, so the ten alone look as they always did.
+  const int width = WidestLabel(QFontMetrics(PixelFont(font(), 15)), Shown_) + 28;
+  for (THashType t : EveryKnownHashType()) Row(t).CheckBox->setMinimumWidth(width);
+}
+
 void THashRowsPanel::NameTypesInHints() {
-  for (THashType t : EveryHashType()) {
+  for (THashType t : EveryKnownHashType()) {
     const QString suffix = QStringLiteral(" (") + HashTypeToName(t) + QLatin1Char(')');
     for (QToolButton* button : {Row(t).CopyButton, Row(t).CompareButton}) {
       button->setStatusTip(button->statusTip() + suffix);
@@ -98,14 +129,14 @@ void THashRowsPanel::NameTypesInHints() {
 
 THashTypes THashRowsPanel::TickedTypes() const {
   THashTypes types = 0;
-  for (THashType t : EveryHashType()) {
+  for (THashType t : HashTypesIn(Shown_)) {
     if (Row(t).CheckBox->isChecked()) types |= HashTypeBit(t);
   }
   return types;
 }
 
 void THashRowsPanel::SetTickedTypes(THashTypes types) {
-  for (THashType t : EveryHashType()) {
+  for (THashType t : EveryKnownHashType()) {
     const QSignalBlocker block(Row(t).CheckBox);
     Row(t).CheckBox->setChecked(HasHashType(types, t));
   }
@@ -119,10 +150,10 @@ void THashRowsPanel::SelectOnly(THashType type) {
 THashType THashRowsPanel::CommandType() const {
   const QWidget* focus = QApplication::focusWidget();
   THashType ticked = htNone, shown = htNone;
-  for (THashType t : EveryHashType()) {
+  for (THashType t : HashTypesIn(Shown_)) {
     const THashRow& row = Row(t);
-    const QWidget* controls[] = {row.DigestEdit, row.CheckBox, row.CopyButton, row.CompareButton, row.SelectButton};
-    if (focus != nullptr && std::find(std::begin(controls), std::end(controls), focus) != std::end(controls)) return t;
+    const auto controls = row.Controls();
+    if (focus != nullptr && std::find(controls.begin(), controls.end(), focus) != controls.end()) return t;
     if (!row.CheckBox->isChecked()) continue;
     if (ticked == htNone) ticked = t;
     if (shown == htNone && !row.DigestEdit->text().isEmpty()) shown = t;
@@ -151,14 +182,14 @@ void THashRowsPanel::Flush() {
   if (!Pending_) return;
   const TPendingDigests pending = std::move(*Pending_);
   Pending_.reset();
-  for (THashType t : EveryHashType()) {
+  for (THashType t : EveryKnownHashType()) {
     SetEditText(Row(t).DigestEdit, ApplyDigestCase(pending.Hashes.GetHash(t), pending.UpperCase));
   }
 }
 
 void THashRowsPanel::ConvertDigestCase(bool upperCase) {
   Flush();
-  for (THashType t : EveryHashType()) {
+  for (THashType t : EveryKnownHashType()) {
     QLineEdit* edit = Row(t).DigestEdit;
     edit->setText(ApplyDigestCase(edit->text(), upperCase));
   }
@@ -172,7 +203,7 @@ QString THashRowsPanel::DigestText(THashType type) {
 void THashRowsPanel::CollectDigests(THashList& hashes) {
   Flush();
   hashes.Clear();
-  for (THashType t : EveryHashType()) {
+  for (THashType t : HashTypesIn(Shown_)) {
     const THashRow& row = Row(t);
     if (row.CheckBox->isChecked() && !row.DigestEdit->text().isEmpty()) hashes.SetHash(t, row.DigestEdit->text());
   }

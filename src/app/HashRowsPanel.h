@@ -3,6 +3,7 @@
 // select button, a tick box with the type's label, the digest box, a copy and a
 // compare button. The ticks choose what the worker computes for the next files;
 // the boxes show the digests of the last file or text, in the case chosen by the user.
+// The ten rows are always shown; the types after them only when the user chose them.
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -25,9 +26,16 @@ class THashRowsPanel : public QWidget {
   // after the window's texts were translated.
   void NameTypesInHints();
 
+  // The ticked rows among those shown.
   THashTypes TickedTypes() const;
   // Ticks exactly the types of the set; TickedTypesChanged is not emitted.
   void SetTickedTypes(THashTypes types);
+  // The ten and the types beyond them shown as rows.
+  THashTypes ShownTypes() const { return Shown_; }
+  // Shows the rows of the types beyond the ten that are in the set and hides the others.
+  // With tickNew, rows that were hidden start ticked and TickedTypesChanged is emitted
+  // when the ticked set changed. Returns by how many pixels the panel grew (or shrank).
+  int ShowMoreTypes(THashTypes more, bool tickNew);
 
   // Each box := the list's digest of its type in the given case (empty when the list has none).
   void ShowDigests(const THashList& hashes, bool upperCase);
@@ -61,14 +69,18 @@ class THashRowsPanel : public QWidget {
     QToolButton* CopyButton = nullptr;
     QToolButton* CompareButton = nullptr;
     QToolButton* SelectButton = nullptr;
+    std::array<QWidget*, 5> Controls() const;
   };
-  void BuildRow(THashType type, int line, QGridLayout* grid, const QFont& tickFont, const QFont& digestFont);
+  void BuildRow(THashType type, int line, const QFont& tickFont, const QFont& digestFont);
+  void FitTickBoxes();
   void SelectOnly(THashType type);
   void CopyDigest(THashType type);
   THashRow& Row(THashType type) { return Rows_[static_cast<size_t>(type)]; }
   const THashRow& Row(THashType type) const { return Rows_[static_cast<size_t>(type)]; }
 
   std::array<THashRow, HashTypeCount> Rows_{};  // indexed by type; htNone stays empty
+  THashTypes Shown_ = AllHashTypes();
+  QGridLayout* Grid_ = nullptr;
   struct TPendingDigests {
     THashList Hashes;
     bool UpperCase = false;

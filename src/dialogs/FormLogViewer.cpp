@@ -116,7 +116,7 @@ void TFormLogViewer::BuildControls() {
 
 void TFormLogViewer::FormCreate() {
   DigestColumns[htNone] = -1;
-  for (THashType t : EveryHashType()) {
+  for (THashType t : EveryKnownHashType()) {
     DigestColumns[static_cast<size_t>(t)] = TLogTableModel::DigestColumn(t);
     ListView->setColumnWidth(DigestColumns[static_cast<size_t>(t)], 80);
     ListView->setColumnHidden(DigestColumns[static_cast<size_t>(t)], true);
@@ -131,7 +131,7 @@ void TFormLogViewer::SetCommands(QAction* saveLog, QAction* clearLog) {
 void TFormLogViewer::AddFile(const THashFilePtr& record) { Model->AddFile(record); }
 
 void TFormLogViewer::UpdateFile(const THashFile& record) {
-  for (THashType t : EveryHashType()) {
+  for (THashType t : EveryKnownHashType()) {
     const int column = DigestColumns[static_cast<size_t>(t)];
     if (record.Hashes.HasHash(t) && ListView->isColumnHidden(column)) ListView->setColumnHidden(column, false);
   }
@@ -141,7 +141,7 @@ void TFormLogViewer::UpdateFile(const THashFile& record) {
 void TFormLogViewer::ClearRows() { Model->ClearRows(); }
 
 bool TFormLogViewer::DigestColumnVisible(int type) const {
-  return type >= FirstHashType && type <= LastHashType && !ListView->isColumnHidden(DigestColumns[static_cast<size_t>(type)]);
+  return type >= FirstHashType && type <= LastKnownHashType && !ListView->isColumnHidden(DigestColumns[static_cast<size_t>(type)]);
 }
 
 QString TFormLogViewer::RowText(int row) const {

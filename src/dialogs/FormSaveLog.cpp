@@ -138,16 +138,27 @@ void TFormSaveLog::FormCreate() {
     ComboBox_FileFormat->addItem(VerificationFormatDescription(format), static_cast<int>(format));
   ChooseEntryWithValue(ComboBox_FileFormat, static_cast<int>(Settings_.VerifyFormat));
 
-  ComboBox_HashType->addItem(RS(rs::fsavelog_shashtypeauto), static_cast<int>(htNone));
-  for (THashType type : EveryHashType()) ComboBox_HashType->addItem(HashTypeToName(type), type);
-  ChooseEntryWithValue(ComboBox_HashType, static_cast<int>(Settings_.HashType));
+  ListHashTypes(Settings_.HashType);
 
   Edit_TargetPath->setText(Settings_.FileName);
   (Settings_.UseFullPath ? RadioButton_UseFilePath : RadioButton_UseFileNameOnly)->setChecked(true);
   if (Settings_.UseRelativePath) RadioButton_UseRelativePath->setChecked(true);
 }
 
-bool TFormSaveLog::Execute() { return exec() == QDialog::Accepted; }
+void TFormSaveLog::ListHashTypes(THashType chosen) {
+  ComboBox_HashType->clear();
+  ComboBox_HashType->addItem(RS(rs::fsavelog_shashtypeauto), static_cast<int>(htNone));
+  THashTypes listed = AllHashTypes() | Settings_.MoreHashTypes;
+  if (chosen > htNone && chosen <= LastKnownHashType) listed |= HashTypeBit(chosen);
+  for (THashType type : HashTypesIn(listed)) ComboBox_HashType->addItem(HashTypeToName(type), type);
+  ChooseEntryWithValue(ComboBox_HashType, static_cast<int>(chosen));
+}
+
+bool TFormSaveLog::Execute() {
+  // Rows chosen in the settings since the last showing join the list; the choice stays.
+  ListHashTypes(SelectedHashType());
+  return exec() == QDialog::Accepted;
+}
 
 TVerificationFormat TFormSaveLog::SelectedFormat() const {
   const QVariant value = ComboBox_FileFormat->currentData();

@@ -1,8 +1,9 @@
 #pragma once
 // TFormSaveLog: the modal dialog of the Save Log command. It chooses the verification
-// format, the digest type, bare file names or full paths, and the target file. The four
-// choices are read from the settings once, when the dialog is created, and stored back
-// into them each time Save is pressed (written to disk at program end).
+// format, the digest type (the ten and the types shown as rows beyond them), bare file
+// names or full paths, and the target file. The four choices are read from the settings
+// once, when the dialog is created, and stored back into them each time Save is pressed
+// (written to disk at program end).
 //
 //   saveLog = new TFormSaveLog(Settings, mainWindow);   // once, after the settings were loaded
 //   if (saveLog->Execute()) {                           // false: Cancel, Esc, or an empty path
@@ -53,6 +54,8 @@ class TFormSaveLog : public QDialog {
  private:
   void BuildControls();
   void FormCreate();
+  // "Auto", the ten, the types beyond them shown as rows, and the chosen type, in table order.
+  void ListHashTypes(THashType chosen);
   void SpeedButton_BrowseClick();
   void BitBtn_SaveClick();
 

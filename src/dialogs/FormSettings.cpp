@@ -3,14 +3,18 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "widgets/Icons.h"
-#include "widgets/FormTranslation.h"
+#include "engine/HashTypes.h"
+#include "i18n/ResourceStrings.h"
 #include "settings/Settings.h"
 #include "widgets/FormLocationWidget.h"
+#include "widgets/FormTranslation.h"
+#include "widgets/Icons.h"
 
 namespace {
 
@@ -46,6 +50,7 @@ void TFormSettings::BuildControls() {
   for (QCheckBox* box : {CB_StayOnTop, CB_UpperCaseHash, CB_ShowToolbarCaptions, CB_RememberLocationMainWindow,
                          CB_RememberLocationLogViewer})
     boxes->addWidget(box);
+  BuildMoreHashTypes();
 
   BB_Save = new QPushButton(QStringLiteral("Save"), this);
   BB_Save->setObjectName(QStringLiteral("BB_Save"));
@@ -62,6 +67,8 @@ void TFormSettings::BuildControls() {
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(GroupBox1);
+  layout->addWidget(Label_MoreHashTypes);
+  layout->addWidget(LB_MoreHashTypes);
   layout->addSpacing(4);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -70,12 +77,34 @@ void TFormSettings::BuildControls() {
   connect(BB_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TFormSettings::BuildMoreHashTypes() {
+  Label_MoreHashTypes = new QLabel(QStringLiteral("More digest types:"), this);
+  Label_MoreHashTypes->setObjectName(QStringLiteral("Label_MoreHashTypes"));
+  LB_MoreHashTypes = new QListWidget(this);
+  LB_MoreHashTypes->setObjectName(QStringLiteral("LB_MoreHashTypes"));
+  LB_MoreHashTypes->setAccessibleName(RS(rs::fsettings_smorehashtypes));
+  Label_MoreHashTypes->setBuddy(LB_MoreHashTypes);
+  for (THashType t : HashTypesIn(ExtraHashTypes())) {
+    auto* item = new QListWidgetItem(HashTypeToName(t), LB_MoreHashTypes);
+    item->setData(Qt::UserRole, static_cast<int>(t));
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+  // Seven entries at a time; the list scrolls for the rest.
+  LB_MoreHashTypes->setFixedHeight(LB_MoreHashTypes->sizeHintForRow(0) * 7 + 2 * LB_MoreHashTypes->frameWidth());
+}
+
 void TFormSettings::LoadFromSettings() {
   CB_StayOnTop->setChecked(Settings_.StayOnTop);
   CB_UpperCaseHash->setChecked(Settings_.UpperCaseHash);
   CB_ShowToolbarCaptions->setChecked(Settings_.ToolbarCaptions);
   CB_RememberLocationMainWindow->setChecked(Settings_.MainForm.Remember);
   CB_RememberLocationLogViewer->setChecked(Settings_.LogViewer.Remember);
+  for (int i = 0; i < LB_MoreHashTypes->count(); ++i) {
+    QListWidgetItem* item = LB_MoreHashTypes->item(i);
+    const bool shown = HasHashType(Settings_.MoreHashTypes, item->data(Qt::UserRole).toInt());
+    item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+  }
 }
 
 void TFormSettings::StoreToSettings() {
@@ -84,6 +113,11 @@ void TFormSettings::StoreToSettings() {
   Settings_.ToolbarCaptions = CB_ShowToolbarCaptions->isChecked();
   Settings_.MainForm.Remember = CB_RememberLocationMainWindow->isChecked();
   Settings_.LogViewer.Remember = CB_RememberLocationLogViewer->isChecked();
+  Settings_.MoreHashTypes = 0;
+  for (int i = 0; i < LB_MoreHashTypes->count(); ++i) {
+    const QListWidgetItem* item = LB_MoreHashTypes->item(i);
+    if (item->checkState() == Qt::Checked) Settings_.MoreHashTypes |= HashTypeBit(item->data(Qt::UserRole).toInt());
+  }
 }
 
 void TFormSettings::showEvent(QShowEvent* event) {

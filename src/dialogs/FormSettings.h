@@ -1,7 +1,8 @@
 #pragma once
 // TFormSettings: the modal dialog of the Settings command. Each time it is shown its five
-// boxes start from the settings; Save copies them back into the settings and emits
-// SettingsApplied before the dialog closes, so the main window applies them at once.
+// boxes and its list of the digest types shown as rows beyond the ten start from the
+// settings; Save copies them back into the settings and emits SettingsApplied before the
+// dialog closes, so the main window applies them at once.
 // Cancel, Esc and closing change nothing. The file itself is written at program end.
 //
 //   formSettings = new TFormSettings(Settings, mainWindow);
@@ -11,6 +12,8 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
+class QListWidget;
 class QPushButton;
 class TSettings;
 
@@ -31,6 +34,7 @@ class TFormSettings : public QDialog {
 
  private:
   void BuildControls();
+  void BuildMoreHashTypes();
   void BB_SaveClick();
 
   TSettings& Settings_;
@@ -40,6 +44,8 @@ class TFormSettings : public QDialog {
   QCheckBox* CB_ShowToolbarCaptions = nullptr;
   QCheckBox* CB_RememberLocationMainWindow = nullptr;
   QCheckBox* CB_RememberLocationLogViewer = nullptr;
+  QLabel* Label_MoreHashTypes = nullptr;
+  QListWidget* LB_MoreHashTypes = nullptr;  // one checkable entry per type beyond the ten
   QPushButton* BB_Save = nullptr;
   QPushButton* BB_Cancel = nullptr;
 };

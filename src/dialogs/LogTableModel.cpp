@@ -13,7 +13,7 @@ Qt::Alignment CellAlignment(int column) {
 
 TLogTableModel::TLogTableModel(QObject* parent) : QAbstractTableModel(parent) {
   Captions_ << QStringLiteral("#") << QStringLiteral("File") << QStringLiteral("Size");
-  for (THashType t : EveryHashType()) Captions_ << HashTypeToName(t);
+  for (THashType t : EveryKnownHashType()) Captions_ << HashTypeToName(t);
   FlushTimer_.setSingleShot(true);
   FlushTimer_.setInterval(FlushDelayMs);
   connect(&FlushTimer_, &QTimer::timeout, this, &TLogTableModel::Flush);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/HashFile.h"
+#include "engine/HashTypes.h"
 
 class TLogTableModel : public QAbstractTableModel {
   Q_OBJECT
@@ -14,8 +15,8 @@ class TLogTableModel : public QAbstractTableModel {
   static constexpr int ColumnNumber = 0;
   static constexpr int ColumnFile = 1;
   static constexpr int ColumnSize = 2;
-  static constexpr int FirstDigestColumn = 3;  // CRC32; type t is in column t + 2
-  static constexpr int ColumnCount = FirstDigestColumn + 10;
+  static constexpr int FirstDigestColumn = 3;  // CRC32; type t is in column t + 2, in table order
+  static constexpr int ColumnCount = FirstDigestColumn + LastKnownHashType;
 
   explicit TLogTableModel(QObject* parent = nullptr);
 

@@ -16,6 +16,13 @@ const QString kLocation = QStringLiteral("Location");
 
 QString BoolText(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 
+// Any type of the table by its exact name; a name of none sets bit 0 (htNone), as for the ten.
+THashTypes KnownTypesFromNames(const QString& text) {
+  THashTypes set = 0;
+  for (const QString& piece : text.split(u',', Qt::SkipEmptyParts)) set |= HashTypeBit(KnownHashTypeFromName(piece));
+  return set;
+}
+
 bool ReadBool(const TIniFile& ini, const QString& section, const QString& key, bool current) {
   const QString value = ini.ReadString(section, key, QString());
   return value.isEmpty() ? current : value.startsWith(u'1');
@@ -27,6 +34,7 @@ TSettings::TSettings() { SetDefaults(); }
 void TSettings::SetDefaults() {
   UpperCaseHash = false;
   HashTypes = AllHashTypes();
+  MoreHashTypes = 0;
   HashType = htNone;
   VerifyFormat = vfSFV;
   FileName.clear();
@@ -43,14 +51,17 @@ void TSettings::SetDefaults() {
 
 void TSettings::ReadFromIni(const TIniFile& ini) {
   UpperCaseHash = ReadBool(ini, kGeneral, QStringLiteral("UpperCaseHash"), UpperCaseHash);
-  HashTypes = HashTypesFromNames(ini.ReadString(kGeneral, QStringLiteral("HashTypes"), HashTypesToNames(HashTypes)));
+  HashTypes = KnownTypesFromNames(ini.ReadString(kGeneral, QStringLiteral("HashTypes"), HashTypesToNames(HashTypes)));
   ToolbarCaptions = ReadBool(ini, kGeneral, QStringLiteral("ToolbarCaptions"), ToolbarCaptions);
   CompareToAnyHash = ReadBool(ini, kGeneral, QStringLiteral("CompareToAnyHash"), CompareToAnyHash);
   LanguageCode = ini.ReadString(kGeneral, QStringLiteral("LanguageCode"), LanguageCode);
   BiDiCode = ini.ReadString(kGeneral, QStringLiteral("BiDiCode"), BiDiCode);
   StayOnTop = ReadBool(ini, kGeneral, QStringLiteral("StayOnTop"), StayOnTop);
+  MoreHashTypes =
+      KnownTypesFromNames(ini.ReadString(kGeneral, QStringLiteral("MoreHashTypes"), HashTypesToNames(MoreHashTypes))) &
+      ExtraHashTypes();
 
-  HashType = HashTypeFromName(ini.ReadString(kSaveLog, QStringLiteral("HashType"), HashTypeToName(HashType)));
+  HashType = KnownHashTypeFromName(ini.ReadString(kSaveLog, QStringLiteral("HashType"), HashTypeToName(HashType)));
   VerifyFormat = VerificationFormatFromID(
       ini.ReadString(kSaveLog, QStringLiteral("VerifyFormat"), VerificationFormatID(VerifyFormat)));
   FileName = ini.ReadString(kSaveLog, QStringLiteral("FileName"), FileName);
@@ -69,6 +80,9 @@ void TSettings::WriteToIni(TIniFile& ini) const {
   ini.WriteString(kGeneral, QStringLiteral("LanguageCode"), LanguageCode);
   ini.WriteString(kGeneral, QStringLiteral("BiDiCode"), BiDiCode);
   ini.WriteString(kGeneral, QStringLiteral("StayOnTop"), BoolText(StayOnTop));
+  // Only for a user who chose more rows: everybody else keeps the file as it always was.
+  if ((MoreHashTypes & ExtraHashTypes()) != 0)
+    ini.WriteString(kGeneral, QStringLiteral("MoreHashTypes"), HashTypesToNames(MoreHashTypes & ExtraHashTypes()));
 
   ini.WriteString(kSaveLog, QStringLiteral("HashType"), HashType == htNone ? QString() : HashTypeToName(HashType));
   ini.WriteString(kSaveLog, QStringLiteral("VerifyFormat"), VerificationFormatID(VerifyFormat));

@@ -21,7 +21,8 @@ class TSettings {
   TSettings();
 
   bool UpperCaseHash;
-  THashTypes HashTypes;
+  THashTypes HashTypes;      // ticked rows: the ten and any shown types beyond them
+  THashTypes MoreHashTypes;  // types beyond the ten shown as rows; none by default
   THashType HashType;
   TVerificationFormat VerifyFormat;
   QString FileName;

@@ -4,7 +4,9 @@
 // Run on any platform plugin, e.g. QT_QPA_PLATFORM=offscreen app_screenshots docs
 // With --lang <code> the windows are translated by Languages/digrex.<code>.po and
 // the names end in -<code> (docs/mainwindow-de.png). With --dark only the main window
-// after its run is taken, in a dark Fusion palette: <folder>/mainwindow-dark.png.
+// after its run is taken, in a dark Fusion palette: <folder>/mainwindow-dark.png. With --more
+// only the main window after its run is taken, with four rows chosen beyond the ten:
+// <folder>/mainwindow-more.png.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -74,6 +76,9 @@ int main(int argc, char* argv[]) {
     QApplication::setPalette(DarkPalette());
     Suffix += QStringLiteral("-dark");
   }
+  const bool more = args.removeAll(QStringLiteral("--more")) > 0;
+  if (more) Suffix += QStringLiteral("-more");
+  const bool alone = dark || more;  // the main window after its run, nothing else
   const QDir out(!args.isEmpty() ? args.first() : QStringLiteral("."));
   QDir samples(QDir::temp().filePath(QStringLiteral("Digrex samples")));
   samples.mkpath(QStringLiteral("."));
@@ -92,14 +97,14 @@ int main(int argc, char* argv[]) {
   }
 
   bool ok = true;
-  if (!dark) {
+  if (!alone) {
     TSettings settings;
     settings.SetDefaults();
     TFormMain start(settings);
     start.show();
     ok &= Save(start, out, "mainwindow-start.png");
   }
-  if (!dark) {
+  if (!alone) {
     TSettings settings;
     settings.SetDefaults();
     settings.ToolbarCaptions = true;
@@ -110,6 +115,10 @@ int main(int argc, char* argv[]) {
 
   TSettings settings;
   settings.SetDefaults();
+  if (more) {
+    settings.MoreHashTypes = HashTypeBit(htSHA3_256) | HashTypeBit(htBLAKE3) | HashTypeBit(htXXH3) | HashTypeBit(htCRC32C);
+    settings.HashTypes |= settings.MoreHashTypes;
+  }
   std::unique_ptr<TApplicationForms> windows = CreateForms(settings, {});
   TFormMain& form = *windows->FormMain;
   TFormLogViewer* viewer = windows->FormLogViewer.get();
@@ -121,7 +130,7 @@ int main(int argc, char* argv[]) {
   form.SetStatusText(RS(rs::fmain_sstatusfinished));
   ok &= Save(form, out, "mainwindow.png");
 
-  if (!dark) {
+  if (!alone) {
     viewer->resize(760, 260);
     viewer->show();
     ok &= Save(*viewer, out, "logviewer.png");

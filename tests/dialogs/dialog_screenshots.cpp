@@ -100,6 +100,7 @@ int main(int argc, char* argv[]) {
   {
     settings.UpperCaseHash = true;
     settings.MainForm.Remember = true;
+    settings.MoreHashTypes = HashTypeBit(htSHA3_256) | HashTypeBit(htBLAKE3);
     TFormSettings form(settings);
     ok &= Save(form, folder, "settings");
   }

@@ -71,6 +71,7 @@ class TestFormSaveLog : public QObject {
     QTest::newRow("unknown format and no type") << int(vfNone) << int(htNone) << int(vfSFV) << int(htNone);
     QTest::newRow("out of range") << 7 << 42 << int(vfSFV) << int(htNone);
     QTest::newRow("last type") << int(vfSFV) << int(htED2K) << int(vfSFV) << int(htED2K);
+    QTest::newRow("a type beyond the ten") << int(vfSUM) << int(htXXH128) << int(vfSUM) << int(htXXH128);
   }
 
   void preselection() {
@@ -87,6 +88,24 @@ class TestFormSaveLog : public QObject {
     QCOMPARE(int(form.SelectedHashType()), shownType);
     QCOMPARE(form.TargetPath(), QStringLiteral("/logs/run.sfv"));
     QVERIFY(form.UseFilePaths());
+  }
+
+  // Beyond the ten: the types shown as rows, as the settings hold them at each showing, and
+  // the type chosen last even when its row is gone; in table order, the choice kept.
+  void typesBeyondTheTenShownAsRows() {
+    Settings.MoreHashTypes = HashTypeBit(htBLAKE3);
+    Settings.HashType = htSHA224;
+    TFormSaveLog form(Settings);
+    const QStringList ten = Entries(Child<QComboBox>(form, "ComboBox_HashType")).mid(0, 11);
+    QCOMPARE(Entries(Child<QComboBox>(form, "ComboBox_HashType")), ten + QStringList({"SHA224", "BLAKE3"}));
+    Settings.MoreHashTypes = HashTypeBit(htXXH3) | HashTypeBit(htSHA3_512);
+    QStringList shown;
+    RunDialog(form, [&shown](TFormSaveLog& f) {
+      shown = Entries(Child<QComboBox>(f, "ComboBox_HashType"));
+      f.reject();
+    });
+    QCOMPARE(shown, ten + QStringList({"SHA224", "SHA3-512", "XXH3"}));
+    QCOMPARE(form.SelectedHashType(), htSHA224);
   }
 
   void saveReturnsAndStoresTheChoices() {

@@ -1,6 +1,8 @@
 // The settings dialog: boxes start from the settings, Save stores and applies, Cancel does not.
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -8,6 +10,7 @@
 
 #include "DialogChild.h"
 #include "dialogs/FormSettings.h"
+#include "engine/HashTypes.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -109,6 +112,54 @@ class TestFormSettings : public QObject {
     });
     QVERIFY(shownChecked[0] && shownChecked[1] && !shownChecked[2] && !shownChecked[3] && shownChecked[4]);
     QCOMPARE(applied.count(), 0);
+  }
+
+  // The list of types beyond the ten: every one of them in table order, ticked from the
+  // settings at each showing, stored on Save only, and usable from the keyboard alone.
+  void moreDigestTypesList() {
+    Settings.MoreHashTypes = HashTypeBit(htBLAKE3);
+    TFormSettings form(Settings);
+    auto* list = Child<QListWidget>(form, "LB_MoreHashTypes");
+    QCOMPARE(Child<QLabel>(form, "Label_MoreHashTypes")->text(), QStringLiteral("More digest types:"));
+    QCOMPARE(Child<QLabel>(form, "Label_MoreHashTypes")->buddy(), list);
+    QCOMPARE(list->accessibleName(), QStringLiteral("More digest types"));
+    QStringList names;
+    for (THashType t : HashTypesIn(ExtraHashTypes())) names << HashTypeToName(t);
+    QStringList listed;
+    for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+    QCOMPARE(listed, names);
+
+    const auto checked = [list] {
+      THashTypes set = 0;
+      for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked) set |= HashTypeBit(list->item(i)->data(Qt::UserRole).toInt());
+      return set;
+    };
+    THashTypes shown = 0;
+    // Tab to the list, down to SHA384 (second), Space ticks it; BLAKE3 came ticked from the settings.
+    QCOMPARE(RunDialog(form, [&](TFormSettings&) {
+               shown = checked();
+               list->setFocus();
+               QTest::keyClick(list, Qt::Key_Home);
+               QTest::keyClick(list, Qt::Key_Down);
+               QTest::keyClick(list, Qt::Key_Space);
+               QTest::keyClick(list, Qt::Key_Return);
+             }),
+             int(QDialog::Accepted));
+    QCOMPARE(shown, HashTypeBit(htBLAKE3));
+    QCOMPARE(Settings.MoreHashTypes, HashTypeBit(htSHA384) | HashTypeBit(htBLAKE3));
+
+    // Cancel keeps the settings, and the next showing starts from them again.
+    RunDialog(form, [&](TFormSettings& f) {
+      list->item(0)->setCheckState(Qt::Checked);
+      Child<QPushButton>(f, "BB_Cancel")->click();
+    });
+    QCOMPARE(Settings.MoreHashTypes, HashTypeBit(htSHA384) | HashTypeBit(htBLAKE3));
+    RunDialog(form, [&](TFormSettings& f) {
+      shown = checked();
+      f.reject();
+    });
+    QCOMPARE(shown, HashTypeBit(htSHA384) | HashTypeBit(htBLAKE3));
   }
 
   void rememberBoxesLeaveTheBoundsAlone() {

@@ -105,6 +105,42 @@ TEST(SettingsFile, ValuesWrittenExactlyAndReadBack) {
   EXPECT_EQ(r.LogViewer.AsText(), u"0,10,20,300,200"_s);
 }
 
+// Rows beyond the ten: one key more, and only for a user who chose some; the ticked ones
+// join HashTypes in table order. Without a choice the file stays byte for byte as before.
+TEST(SettingsFile, MoreRowsKeyOnlyWhenChosen) {
+  struct Case {
+    const char* what;
+    THashTypes more, ticked;
+    QByteArray expected;
+  } cases[] = {
+      {"no choice", 0, AllHashTypes(), kDefaultFile},
+      {"two rows chosen, one ticked", HashTypeBit(htXXH3) | HashTypeBit(htSHA3_256),
+       HashTypeBit(htMD5) | HashTypeBit(htXXH3),
+       QByteArray(kDefaultFile)
+           .replace("HashTypes=CRC32,MD2,MD4,MD5,SHA1,SHA256,SHA512,RipeMD128,RipeMD160,ED2K",
+                    "HashTypes=MD5,XXH3")
+           .replace("StayOnTop=0\r\n", "StayOnTop=0\r\nMoreHashTypes=SHA3-256,XXH3\r\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Settings.ini"_s);
+    TSettings s;
+    s.MoreHashTypes = c.more;
+    s.HashTypes = c.ticked;
+    ASSERT_TRUE(s.SaveToFile(path));
+    EXPECT_EQ(ReadAll(path), c.expected);
+    TSettings r;
+    ASSERT_TRUE(r.LoadFromFile(path));
+    EXPECT_EQ(r.MoreHashTypes, c.more);
+    EXPECT_EQ(r.HashTypes, c.ticked);
+  }
+  // The key names shown types only: one of the ten or an unknown name adds nothing.
+  const TSettings r = Read("[General]\nMoreHashTypes=BLAKE3,MD5,SM3,blake2b\n[SaveLog]\nHashType=CRC32C\n");
+  EXPECT_EQ(r.MoreHashTypes, HashTypeBit(htBLAKE3));
+  EXPECT_EQ(r.HashType, htCRC32C);
+}
+
 // Names relative to the log's folder: a key of its own, written only once chosen.
 TEST(SettingsFile, RelativeLogNamesKeyOnlyWhenChosen) {
   TSettings s;
