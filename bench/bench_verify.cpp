@@ -3,6 +3,9 @@
 //   Verify/SmallFiles   a list of 20,000 files of 1 KiB (MD5).
 //   Verify/LargeFile    a list naming one 4 GiB file (MD5; a sparse file, which
 //                       both read alike).
+//   Verify/Audit        the window's audit against digrexsum --audit: the small
+//                       files and a 1 GiB sparse file, 1 % of the small files
+//                       changed, moved, deleted and added.
 //   Verify/MillionRows  the window's table given 1,000,000 rows (SHA256, one in 50
 //                       failed) as the runner hands them over: the memory they take
 //                       (rss_mb, the process's growth; model_mb, what the model
@@ -16,7 +19,7 @@
 // Each run times digrexsum -c, then the window from Verify() until it says the
 // run is over, REPEAT times in turn; the counters are the best time of each, the
 // rate ratio window/digrexsum (targets: at least 0.5 for the small files, 0.9 for
-// the large file) and the longest gap between two ticks of a 10 ms timer while
+// the large file and the audit) and the longest gap between two ticks of a 10 ms timer while
 // the window ran (target: below 50), with the most CPU time the window's thread
 // spent between two ticks, which tells the window's own stalls from a busy
 // machine's. The longest gap is split into the window thread's CPU time, its
@@ -50,7 +53,7 @@
 #include "dialogs/VerifyTableModel.h"
 #include "WindowBenchmarks.h"
 
-#include <QCheckBox>
+#include <QComboBox>
 #include <QTableView>
 
 namespace {
@@ -103,17 +106,54 @@ QString MakeLargeFile(const QString& folder) {
   return WriteFile(listPath, ListLine(md5.result(), QStringLiteral("large.bin"))) ? listPath : QString();
 }
 
-double RunCli(const QString& listPath) {
+// The small files and a sparse file of DIGREX_BENCH_VERIFY_AUDIT_MB MiB (default
+// 1024) in their MD5 list; then one small file in a hundred changed, one moved
+// into a new folder, one deleted, and as many new files made.
+QString MakeAuditFolder(const QString& folder) {
+  const QString listPath = MakeSmallFiles(folder);
+  if (listPath.isEmpty()) return {};
+  const int64_t mib = EnvNumber("DIGREX_BENCH_VERIFY_AUDIT_MB", 1024);
+  QFile big(folder + QStringLiteral("/large.bin"));
+  if (!big.open(QIODevice::WriteOnly) || !big.resize(mib << 20)) return {};
+  QCryptographicHash md5(QCryptographicHash::Md5);
+  const QByteArray zeros(1 << 20, '\0');
+  for (int64_t i = 0; i < mib; ++i) md5.addData(zeros);
+  QFile list(listPath);
+  if (!list.open(QIODevice::Append) || list.write(ListLine(md5.result(), QStringLiteral("large.bin"))) < 0) return {};
+  QDir dir(folder);
+  dir.mkpath(QStringLiteral("moved"));
+  const auto name = [](int64_t i) { return QStringLiteral("f%1.bin").arg(i, 6, 10, QLatin1Char('0')); };
+  const int64_t files = EnvNumber("DIGREX_BENCH_VERIFY_FILES", 20000);
+  for (int64_t i = 0; i + 2 < files; i += 100) {
+    QFile changed(dir.filePath(name(i)));
+    if (!changed.open(QIODevice::Append) || changed.write("changed") < 0) return {};
+    if (!dir.rename(name(i + 1), QStringLiteral("moved/") + name(i + 1)) || !dir.remove(name(i + 2)) ||
+        !WriteFile(dir.filePath(QStringLiteral("new%1.bin").arg(i)), "new " + QByteArray::number(i)))
+      return {};
+  }
+  return listPath;
+}
+
+// Every file OK, or for an audit, as many changed, moved, missing and new files, and no other failure.
+bool RunCameOut(const TVerifyTableModel& model, bool audit) {
+  const int rows = model.CheckedRows();
+  if (!audit) return rows > 0 && model.Count(TVerifyStatus::Ok) == rows;
+  const int changed = model.Count(TVerifyStatus::Failed);
+  return changed > 0 && model.Count(TVerifyStatus::Moved) == changed && model.Count(TVerifyStatus::Missing) == changed &&
+         model.Count(TVerifyStatus::New) == changed && model.Count(TVerifyStatus::Ok) + 4 * changed == rows;
+}
+
+double RunCli(const QString& listPath, bool audit = false) {
   FILE* devNull = std::fopen("/dev/null", "w");
   TCliStreams streams;
   streams.Out = devNull;
   streams.Err = devNull;
   QElapsedTimer clock;
   clock.start();
-  const int code = RunDigrexSum({QStringLiteral("-c"), listPath}, streams);
+  const int code = RunDigrexSum({audit ? QStringLiteral("--audit") : QStringLiteral("-c"), listPath}, streams);
   const double seconds = double(clock.nsecsElapsed()) / 1e9;
   std::fclose(devNull);
-  if (code != ceOk) std::fprintf(stderr, "digrexsum -c %s exited with %d\n", qPrintable(listPath), code);
+  if (code != ceOk && !audit) std::fprintf(stderr, "digrexsum -c %s exited with %d\n", qPrintable(listPath), code);
   return seconds;
 }
 
@@ -135,7 +175,7 @@ struct TStalls {
 
 // The window from Verify() until VerifyFinished. ok tells whether every listed file
 // came out OK.
-double RunWindow(const QString& listPath, TStalls& stalls, bool& ok, int& rows) {
+double RunWindow(const QString& listPath, bool audit, TStalls& stalls, bool& ok, int& rows) {
   TFormVerify form;
   form.show();
   QCoreApplication::processEvents();
@@ -144,7 +184,10 @@ double RunWindow(const QString& listPath, TStalls& stalls, bool& ok, int& rows) 
   QEventLoop loop;
   QObject::connect(&form, &TFormVerify::VerifyFinished, &loop, &QEventLoop::quit);
   gaps.Start();
-  form.Verify(listPath);
+  if (audit)
+    form.Audit(listPath);
+  else
+    form.Verify(listPath);
   loop.exec();
   const double seconds = gaps.Seconds();
   gaps.Tick();
@@ -155,11 +198,12 @@ double RunWindow(const QString& listPath, TStalls& stalls, bool& ok, int& rows) 
   stalls.GapWait = gaps.GapWait();
   const auto* model = form.findChild<TVerifyTableModel*>(QStringLiteral("VerifyTableModel"));
   rows = model->CheckedRows();
-  ok = rows > 0 && model->Count(TVerifyStatus::Ok) == rows;
+  ok = RunCameOut(*model, audit);
   return seconds;
 }
 
-void Compare(benchmark::State& state, const char* label, const std::function<QString(const QString&)>& make) {
+void Compare(benchmark::State& state, const char* label, const std::function<QString(const QString&)>& make,
+             bool audit = false) {
   const QString folder = BenchFolder() + QStringLiteral("/digrex_verify_bench_%1_%2").arg(label).arg(getpid());
   const QString listPath = make(folder);
   if (listPath.isEmpty()) {
@@ -169,18 +213,18 @@ void Compare(benchmark::State& state, const char* label, const std::function<QSt
   }
   const int64_t repeat = EnvNumber("DIGREX_BENCH_VERIFY_REPEAT", 3);
   for (auto _ : state) {
-    RunCli(listPath);  // brings everything into the page cache
+    RunCli(listPath, audit);  // brings everything into the page cache
     double bestCli = 1e300, bestWindow = 1e300, worstGap = 0, worstBusy = 0, worstProbe = 0, worstBeyond = 0;
     bool allOk = true;
     int rows = 0;
     for (int64_t i = 0; i < repeat; ++i) {
       const double cpu0 = ProcessCpuSeconds();
-      const double cli = RunCli(listPath);
+      const double cli = RunCli(listPath, audit);
       const double cpu1 = ProcessCpuSeconds();
       bestCli = std::min(bestCli, cli);
       TStalls stalls;
       bool ok = false;
-      const double window = RunWindow(listPath, stalls, ok, rows);
+      const double window = RunWindow(listPath, audit, stalls, ok, rows);
       const double cpu2 = ProcessCpuSeconds();
       bestWindow = std::min(bestWindow, window);
       std::printf("verify-run: case=%s cli_seconds=%.3f cli_cpu=%.3f window_seconds=%.3f window_cpu=%.3f "
@@ -207,13 +251,14 @@ void Compare(benchmark::State& state, const char* label, const std::function<QSt
                 label, rows, int(allOk), bestCli, bestWindow, bestCli / bestWindow, worstGap, worstBusy, worstProbe,
                 worstBeyond);
     std::fflush(stdout);
-    if (!allOk) state.SkipWithError("the window did not find every file OK");
+    if (!allOk) state.SkipWithError("the window did not find what the folder holds");
   }
   QDir(folder).removeRecursively();
 }
 
 void VerifySmallFiles(benchmark::State& state) { Compare(state, "small", MakeSmallFiles); }
 void VerifyLargeFile(benchmark::State& state) { Compare(state, "large", MakeLargeFile); }
+void VerifyAudit(benchmark::State& state) { Compare(state, "audit", MakeAuditFolder, true); }
 
 // The process's resident memory, in bytes.
 int64_t ResidentBytes() {
@@ -230,9 +275,9 @@ double MillisecondsOf(const std::function<void()>& work) {
 }
 
 // Switches the filter and waits until the table has painted what it shows.
-double SwitchFilter(QCheckBox* box, QTableView* table, bool on) {
+double SwitchFilter(QComboBox* box, QTableView* table, bool on) {
   return MillisecondsOf([&] {
-    box->setChecked(on);
+    box->setCurrentIndex(box->findData(on ? TVerifyTableModel::FilterFailures : TVerifyTableModel::FilterAll));
     table->viewport()->repaint();
     QCoreApplication::processEvents();
   });
@@ -243,7 +288,7 @@ void VerifyMillionRows(benchmark::State& state) {
   form.show();
   QCoreApplication::processEvents();
   auto* model = form.findChild<TVerifyTableModel*>(QStringLiteral("VerifyTableModel"));
-  auto* box = form.findChild<QCheckBox*>(QStringLiteral("CheckBox_FailuresOnly"));
+  auto* box = form.findChild<QComboBox*>(QStringLiteral("ComboBox_Filter"));
   auto* table = form.findChild<QTableView*>(QStringLiteral("Table_Files"));
   const QString digest = QString(QLatin1String(QCryptographicHash::hash("x", QCryptographicHash::Sha256).toHex()));
   const int count = int(EnvNumber("DIGREX_BENCH_VERIFY_ROWS", 1000000));
@@ -344,5 +389,6 @@ BENCHMARK(VerifyMillionLines)->Name("Verify/MillionLines")->Iterations(1)->UseMa
 BENCHMARK(VerifyHugeLine)->Name("Verify/HugeLine")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(VerifySmallFiles)->Name("Verify/SmallFiles")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(VerifyLargeFile)->Name("Verify/LargeFile")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(VerifyAudit)->Name("Verify/Audit")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv); }

@@ -8,7 +8,9 @@
 # verify window on them:
 #   a list of SMALL_FILES files of 1 KiB (default 20000)   window rate >= 0.5 x digrexsum -c
 #   a list naming one BIG_MIB MiB file (default 4096)      window rate >= 0.9 x digrexsum -c
-#   both                                                   longest 10 ms timer gap < 50 ms
+#   an audit of the small files and a AUDIT_MIB MiB file (default 1024), 1 % of the
+#   small files changed, moved, deleted and added         window rate >= 0.9 x digrexsum --audit
+#   all                                                    longest 10 ms timer gap < 50 ms
 # "busy ms" is the most CPU time the window's thread spent between two ticks: a gap much
 # longer than it was spent waiting for a processor, on a machine busy with other work.
 # "probe ms" is the longest 10 ms sleep of a bare thread of the same process meanwhile: a
@@ -26,6 +28,7 @@ bench="$(bench_program bench_verify "${1:-${BENCH_VERIFY:-}}")"
 
 export DIGREX_BENCH_VERIFY_FILES="${SMALL_FILES:-20000}"
 export DIGREX_BENCH_VERIFY_MB="${BIG_MIB:-4096}"
+export DIGREX_BENCH_VERIFY_AUDIT_MB="${AUDIT_MIB:-1024}"
 export DIGREX_BENCH_VERIFY_REPEAT="${REPEAT:-3}"
 if command -v xvfb-run >/dev/null; then
   out=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$bench" 2>/dev/null)

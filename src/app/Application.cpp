@@ -141,6 +141,7 @@ int RunDigrex(QApplication& app, const QStringList& commandLine) {
   CloseOnTerminationSignals(forms->FormMain.get());
   forms->FormMain->show();
   forms->FormMain->VerifyChecksumFiles(line.ChecksumFiles);
+  forms->FormMain->VerifyChecksumFiles(line.AuditFiles, true);
   const int result = app.exec();
   Settings.SaveToFile(GetSettingsFilePath());
   forms.reset();

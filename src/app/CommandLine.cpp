@@ -17,18 +17,21 @@ void Print(FILE* stream, const QString& text) {
 
 TCommandLine ParseCommandLine(const QStringList& arguments) {
   TCommandLine line;
-  bool verifying = false;
+  // Where the next argument that is no option goes: after --verify or --audit, to their lists.
+  QStringList* lists = nullptr;
   bool optionsEnded = false;
   for (const QString& argument : arguments) {
     if (optionsEnded || !IsOption(argument)) {
-      (verifying && !optionsEnded ? line.ChecksumFiles : line.Paths) << argument;
+      (lists != nullptr && !optionsEnded ? *lists : line.Paths) << argument;
       continue;
     }
-    verifying = false;
+    lists = nullptr;
     if (argument == u"--") {
       optionsEnded = true;
     } else if (argument == u"--verify") {
-      verifying = true;
+      lists = &line.ChecksumFiles;
+    } else if (argument == u"--audit") {
+      lists = &line.AuditFiles;
     } else if (argument == u"-h" || argument == u"--help" || argument == u"-?") {
       line.Help = true;
     } else if (argument == u"-v" || argument == u"--version") {
@@ -50,6 +53,8 @@ QString UsageText() {
       "  -v, --version        Displays version information.\n"
       "  --lang <code>        Shows the windows in the language of that catalogue (de, he...).\n"
       "  --verify <lists...>  Opens a verify window for each checksum file.\n"
+      "  --audit <lists...>   Audits the folder of each checksum file: changed, missing,\n"
+      "                       moved and new files.\n"
       "  --                   Takes every argument after it as a path.\n"
       "\n"
       "Arguments:\n"

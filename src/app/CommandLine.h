@@ -1,7 +1,7 @@
 #pragma once
 // The desktop program's command line, once the toolkit took its own options
 // (-platform, -style...) and the language option was set aside:
-//   digrex [--verify LIST...] [PATH...] [-- PATH...]
+//   digrex [--verify LIST...] [--audit LIST...] [PATH...] [-- PATH...]
 // -h/--help and -v/--version print what Qt programs print and end the program
 // before any window; an unknown option is named, not taken as a missing file.
 #include <QStringList>
@@ -10,6 +10,7 @@
 struct TCommandLine {
   QStringList Paths;          // files and folders to hash, in order
   QStringList ChecksumFiles;  // the lists after --verify, up to the next option or "--"
+  QStringList AuditFiles;     // the lists after --audit, each audited against its folder
   bool Help = false;
   bool Version = false;
   QStringList Unknown;        // options the program does not know, as given

@@ -84,7 +84,7 @@ class TFormMain : public QMainWindow {
   // Files and folders dropped on the window; Shift and Ctrl arm the comparison modes.
   void FormDropFiles(const QStringList& names);
   // Opens a verify window on each checksum file and starts it.
-  void VerifyChecksumFiles(const QStringList& lists);
+  void VerifyChecksumFiles(const QStringList& lists, bool audit = false);
 
   // --- messages area and status bar ---
   bool MessagesVisible() const;

@@ -64,6 +64,11 @@ void TFormMain::ConnectActions() {
                                                            TFormVerify::OpenFilter());
          if (!list.isEmpty()) VerifyChecksumFiles({list});
        }},
+      {A_.AuditFolder, [this] {
+         const QString list = QFileDialog::getOpenFileName(this, RS(rs::fverify_saudittitle), QString(),
+                                                           TFormVerify::OpenFilter());
+         if (!list.isEmpty()) VerifyChecksumFiles({list}, true);
+       }},
       {A_.Settings, [this] { if (Forms_.Settings != nullptr) Forms_.Settings->exec(); }},
       {A_.Exit, [this] { close(); }},
       {A_.ViewLog, [this] { ShowForm(Forms_.LogViewer); }},
@@ -137,14 +142,17 @@ void TFormMain::AddChosenPaths(const TPathDialog& choose, QList<QUrl> (*standard
   AddPathList(paths);
 }
 
-void TFormMain::VerifyChecksumFiles(const QStringList& lists) {
+void TFormMain::VerifyChecksumFiles(const QStringList& lists, bool audit) {
   for (qsizetype i = 0; i < lists.size(); ++i) {
     // Owned by this window: closed, it cancels its run and goes.
     auto* form = new TFormVerify(this);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->move(pos() + QPoint(40, 40) * int(i + 1));
     form->show();
-    form->Verify(lists[i]);
+    if (audit)
+      form->Audit(lists[i]);
+    else
+      form->Verify(lists[i]);
   }
 }
 

@@ -53,6 +53,9 @@ void TMainActions::BuildActions(QMainWindow* window) {
        "edit-find", SP::SP_FileDialogContentsView},
       {&TMainActions::VerifyFile, "ActionVerifyFile", "Verify Checksum File...",
        "Verify the files a checksum file lists", "document-properties", SP::SP_DialogApplyButton},
+      {&TMainActions::AuditFolder, "ActionAuditFolder", "Audit Folder Against Checksum File...",
+       "Find the changed, missing, moved and new files of a folder that a checksum file lists", "folder-saved-search",
+       SP::SP_FileDialogContentsView},
       {&TMainActions::Settings, "ActionSettings", "Settings", "", "preferences-system", SP::SP_FileDialogListView},
       {&TMainActions::Exit, "ActionExit", "Exit", "", "application-exit", SP::SP_DialogCloseButton},
       {&TMainActions::ViewLog, "ActionViewLog", "View Log", "View Log", "x-office-spreadsheet",
@@ -121,7 +124,8 @@ void TMainActions::BuildMenus(QMainWindow* window) {
   // A null entry stands for a separator line.
   QMenu* fileMenu = newMenu("MI_File", QStringLiteral("&File"));
   AddMenuEntries(fileMenu,
-                 {AddFiles, AddFolder, nullptr, TextHash, CompareHash, VerifyFile, nullptr, Settings, nullptr, Exit});
+                 {AddFiles, AddFolder, nullptr, TextHash, CompareHash, VerifyFile, AuditFolder, nullptr, Settings, nullptr,
+                  Exit});
   QMenu* logMenu = newMenu("MI_Log", QStringLiteral("&Log"));
   AddMenuEntries(logMenu, {ViewLog, SaveLog, ClearLog, nullptr, ToggleMessages, CopyMessages, ClearMessages});
   QMenu* optionsMenu = newMenu("MI_Options", QStringLiteral("&Options"));

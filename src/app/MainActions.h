@@ -24,6 +24,7 @@ struct TMainActions {
   QAction* TextHash = nullptr;
   QAction* CompareHash = nullptr;
   QAction* VerifyFile = nullptr;
+  QAction* AuditFolder = nullptr;
   QAction* Settings = nullptr;
   QAction* Exit = nullptr;
   QAction* ViewLog = nullptr;

@@ -79,6 +79,9 @@ class TVerifyRun {
         Output_.Message(QStringLiteral("%1: %2: %3").arg(counts.Shown, QString::number(row.LineNumber), what));
         return;
       }
+      case TVerifyStatus::New:
+      case TVerifyStatus::Moved:
+        return;  // an audit's rows, never a session's
       case TVerifyStatus::Missing:
         if (Options_.IgnoreMissing) return;
         [[fallthrough]];

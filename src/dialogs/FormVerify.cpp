@@ -124,11 +124,7 @@ void TFormVerify::BuildTable() {
 
 void TFormVerify::BuildButtons(QBoxLayout* layout) {
   auto* row = new QHBoxLayout();
-  CheckBox_FailuresOnly = new QCheckBox(RS(rs::fverify_sfailuresonly), this);
-  CheckBox_FailuresOnly->setObjectName(QStringLiteral("CheckBox_FailuresOnly"));
-  CheckBox_FailuresOnly->setAccessibleName(RS(rs::fverify_sfailuresonly));
-  connect(CheckBox_FailuresOnly, &QCheckBox::toggled, Model, &TVerifyTableModel::SetFailuresOnly);
-  row->addWidget(CheckBox_FailuresOnly);
+  BuildFilter(row);
   row->addStretch(1);
   auto button = [this, row](const char* name, rs::Id text) {
     auto* b = new QPushButton(RS(text), this);
@@ -142,6 +138,7 @@ void TFormVerify::BuildButtons(QBoxLayout* layout) {
   Button_Cancel = button("Button_Cancel", rs::fverify_scancel);
   Button_CopyReport = button("Button_CopyReport", rs::fverify_scopyreport);
   Button_SaveReport = button("Button_SaveReport", rs::fverify_ssavereport);
+  Button_UpdateList = button("Button_UpdateList", rs::fverify_supdatelist);
   Button_Close = button("Button_Close", rs::fverify_sclose);
   connect(Button_Skip, &QPushButton::clicked, this, [this] {
     if (Runner_) Runner_->Skip();
@@ -164,13 +161,17 @@ void TFormVerify::BuildActions() {
   };
   ActionCopyReport = action("ActionCopyReport", RS(rs::fverify_scopyreport), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
   ActionSaveReport = action("ActionSaveReport", RS(rs::fverify_ssavereport), QKeySequence::Save);
+  ActionUpdateList = action("ActionUpdateList", RS(rs::fverify_supdatelist), QKeySequence(Qt::CTRL | Qt::Key_U));
   ActionClose = action("ActionClose", RS(rs::fverify_sclose), QKeySequence(Qt::Key_Escape));
   connect(ActionCopyReport, &QAction::triggered, this, &TFormVerify::CopyReport);
   connect(ActionSaveReport, &QAction::triggered, this, &TFormVerify::AskSaveReport);
+  connect(ActionUpdateList, &QAction::triggered, this, &TFormVerify::AskUpdateList);
   connect(ActionClose, &QAction::triggered, this, &QWidget::close);
+  connect(Button_UpdateList, &QPushButton::clicked, ActionUpdateList, &QAction::trigger);
   connect(Button_CopyReport, &QPushButton::clicked, ActionCopyReport, &QAction::trigger);
   connect(Button_SaveReport, &QPushButton::clicked, ActionSaveReport, &QAction::trigger);
   Button_CopyReport->setToolTip(ActionCopyReport->shortcut().toString(QKeySequence::NativeText));
+  Button_UpdateList->setToolTip(ActionUpdateList->shortcut().toString(QKeySequence::NativeText));
 }
 
 QString TFormVerify::OpenFilter() {
@@ -190,6 +191,7 @@ QString TFormVerify::SuggestedReportPath(const QString& listPath) {
 }
 
 void TFormVerify::Verify(const QString& listPath) {
+  const bool audit = CheckBox_Audit->isChecked();
   Runner_ = std::make_unique<TVerifyRunner>();
   // Rows are taken a little after the first of them is ready: taken one by one, each
   // small file's row would cost a turn of the event loop and a new summary.
@@ -203,20 +205,27 @@ void TFormVerify::Verify(const QString& listPath) {
   ListPath_ = listPath;
   setWindowTitle(RSFormat(rs::fverify_scaption, {QFileInfo(listPath).fileName()}));
   Model->Clear();
+  Model->SetAudit(audit);
   Finishing_ = false;
+  Updated_ = false;
   TakeQueued_ = false;
   Cancelled_ = false;
   State_ = RS(rs::fverify_sstatereading);
   ProgressBar_Total->setValue(0);
   Label_Progress->clear();
   Clock_.start();
-  Runner_->Start(listPath);
+  if (audit)
+    Runner_->StartAudit(listPath);
+  else
+    Runner_->Start(listPath);
   ProgressTimer_.start();
   ShowSummary();
   UpdateButtons();
 }
 
 bool TFormVerify::Running() const { return Runner_ && (Runner_->Running() || Runner_->HasRows() || !Finishing_); }
+
+bool TFormVerify::Auditing() const { return Runner_ && Runner_->Auditing(); }
 
 void TFormVerify::TakeRows() {
   TakeQueued_ = false;
@@ -289,9 +298,15 @@ void TFormVerify::ShowFinalProgress() {
 
 void TFormVerify::ShowSummary() {
   const auto count = [this](TVerifyStatus s) { return QString::number(Model->Count(s)); };
-  QString text = RSFormat(rs::fverify_ssummary,
-                          {count(TVerifyStatus::Ok), count(TVerifyStatus::Failed), count(TVerifyStatus::Missing),
-                           count(TVerifyStatus::Unreadable), count(TVerifyStatus::NotUnderstood)});
+  QString text = Auditing() ? RSFormat(rs::fverify_ssummaryaudit,
+                                       {count(TVerifyStatus::Ok), count(TVerifyStatus::Failed),
+                                        count(TVerifyStatus::Missing), count(TVerifyStatus::Moved),
+                                        count(TVerifyStatus::New), count(TVerifyStatus::Unreadable),
+                                        count(TVerifyStatus::NotUnderstood)})
+                            : RSFormat(rs::fverify_ssummary,
+                                       {count(TVerifyStatus::Ok), count(TVerifyStatus::Failed),
+                                        count(TVerifyStatus::Missing), count(TVerifyStatus::Unreadable),
+                                        count(TVerifyStatus::NotUnderstood)});
   if (Model->Count(TVerifyStatus::Skipped) > 0)
     text += RSFormat(rs::fverify_ssummaryskipped, {count(TVerifyStatus::Skipped)});
   if (Model->Count(TVerifyStatus::Cancelled) > 0)
@@ -304,6 +319,10 @@ void TFormVerify::UpdateButtons() {
   const bool running = Running();
   Button_Skip->setEnabled(running);
   Button_Cancel->setEnabled(running);
+  const bool update = !running && CanUpdateList();
+  Button_UpdateList->setVisible(Auditing());
+  Button_UpdateList->setEnabled(update);
+  ActionUpdateList->setEnabled(update);
 }
 
 QString TFormVerify::ReportText() const { return Model->ReportText(); }

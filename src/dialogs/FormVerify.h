@@ -1,8 +1,10 @@
 #pragma once
 // TFormVerify: checks the files a checksum list names and shows each as it is
 // checked, with the counts, the overall progress, Skip and Cancel, a filter
-// for failures and the report digrexsum -c would print. Not modal; one window
-// per list. Closing it (Escape too) cancels its run. Its controls are reached
+// of the rows and the report digrexsum -c would print. With "Also look for new
+// and moved files" ticked it audits the list's folder instead, as
+// digrexsum --audit does, and Update List can then bring the list up to date.
+// Not modal; one window per list. Closing it (Escape too) cancels its run. Its controls are reached
 // by their object names (findChild), as the main window's are.
 //
 //   auto* form = new TFormVerify(mainWindow);
@@ -17,6 +19,7 @@
 class QAction;
 class QBoxLayout;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -30,12 +33,17 @@ class TFormVerify : public QWidget {
   explicit TFormVerify(QWidget* parent = nullptr);
   ~TFormVerify() override;
 
-  // Verifies the list at path, replacing what the window showed.
+  // Verifies the list at path (audits its folder, when the box for that is
+  // ticked), replacing what the window showed.
   void Verify(const QString& listPath);
+  // Ticks the box for new and moved files and audits the list's folder.
+  void Audit(const QString& listPath);
   bool Running() const;
+  // Whether the rows shown are of an audit.
+  bool Auditing() const;
   QString ListPath() const { return ListPath_; }
-  // The lines digrexsum -c prints on standard output for the rows checked so
-  // far; with "Failures only" on, those of the rows shown (digrexsum -c --quiet).
+  // The lines digrexsum -c (or --audit) prints on standard output for the rows
+  // checked so far; filtered, those of the rows shown (with failures only, --quiet's).
   QString ReportText() const;
   // Writes the report to path, replacing a file there only when the whole
   // report was written; a message tells when that fails.
@@ -59,6 +67,7 @@ class TFormVerify : public QWidget {
   void BuildControls();
   void BuildTable();
   void BuildButtons(QBoxLayout* layout);
+  void BuildFilter(QBoxLayout* row);
   void BuildActions();
   void TakeRows();
   void RunnerFinished(bool cancelled);
@@ -69,19 +78,24 @@ class TFormVerify : public QWidget {
   void UpdateButtons();
   void CopyReport();
   void AskSaveReport();
+  bool CanUpdateList() const;
+  void AskUpdateList();
 
   QLabel* Label_Summary = nullptr;
   QLabel* Label_Progress = nullptr;
   QProgressBar* ProgressBar_Total = nullptr;
   QTableView* Table_Files = nullptr;
-  QCheckBox* CheckBox_FailuresOnly = nullptr;
+  QComboBox* ComboBox_Filter = nullptr;
+  QCheckBox* CheckBox_Audit = nullptr;
   QPushButton* Button_Skip = nullptr;
   QPushButton* Button_Cancel = nullptr;
   QPushButton* Button_CopyReport = nullptr;
   QPushButton* Button_SaveReport = nullptr;
+  QPushButton* Button_UpdateList = nullptr;
   QPushButton* Button_Close = nullptr;
   QAction* ActionCopyReport = nullptr;
   QAction* ActionSaveReport = nullptr;
+  QAction* ActionUpdateList = nullptr;
   QAction* ActionClose = nullptr;
   TVerifyTableModel* Model = nullptr;
 
@@ -93,4 +107,5 @@ class TFormVerify : public QWidget {
   bool Finishing_ = false;
   bool TakeQueued_ = false;
   bool Cancelled_ = false;
+  bool Updated_ = false;  // the list was brought up to date after this run
 };

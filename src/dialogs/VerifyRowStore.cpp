@@ -15,6 +15,25 @@ uint32_t ToU32(qsizetype value) {
   return uint32_t(std::min<qsizetype>(value, std::numeric_limits<uint32_t>::max()));
 }
 
+// The UTF-8 text, or for one longer than maxChars its start and end around "…".
+QString CellText(const char* text, uint32_t bytes, int maxChars) {
+  // A character takes at most 4 bytes: a name this short has at most maxChars.
+  if (bytes <= uint32_t(maxChars)) return QString::fromUtf8(text, bytes);
+  const uint32_t half = uint32_t(maxChars / 2);
+  if (bytes <= 4 * uint32_t(maxChars)) {
+    const QString name = QString::fromUtf8(text, bytes);
+    if (name.size() <= maxChars) return name;
+  }
+  // Cut at character boundaries, never inside a UTF-8 sequence.
+  uint32_t headEnd = std::min(half * 2, bytes);
+  while (headEnd > 0 && IsContinuationByte(text[headEnd])) --headEnd;
+  uint32_t tailStart = bytes - std::min(half * 2, bytes);
+  while (tailStart < bytes && IsContinuationByte(text[tailStart])) ++tailStart;
+  const QString head = QString::fromUtf8(text, headEnd).left(half);
+  const QString tail = QString::fromUtf8(text + tailStart, bytes - tailStart).right(half);
+  return head + QChar(0x2026) + tail;
+}
+
 }  // namespace
 
 void TVerifyRowStore::Clear() {
@@ -38,7 +57,8 @@ void TVerifyRowStore::Append(const TVerifyRow& row) {
   const QByteArray expected = row.Expected.toLatin1();
   const bool same = !row.Computed.isEmpty() && SameDigest(row.Computed, row.Expected);
   const QByteArray computed = same ? QByteArray() : row.Computed.toLatin1();
-  const qsizetype bytes = name.size() + expected.size() + computed.size();
+  const QByteArray newName = row.NewName.toUtf8();
+  const qsizetype bytes = name.size() + expected.size() + computed.size() + newName.size();
   if (Blocks_.empty() || Blocks_.back().capacity() - Blocks_.back().size() < bytes) {
     Blocks_.emplace_back();
     Blocks_.back().reserve(std::max(BlockBytes, bytes));
@@ -50,7 +70,8 @@ void TVerifyRowStore::Append(const TVerifyRow& row) {
   compact.NameBytes = ToU32(name.size());
   compact.ExpectedBytes = ToU32(expected.size());
   compact.ComputedBytes = ToU32(computed.size());
-  block.append(name).append(expected).append(computed);
+  compact.NewNameBytes = ToU32(newName.size());
+  block.append(name).append(expected).append(computed).append(newName);
   compact.Line = row.LineNumber;
   compact.Candidates = row.Candidates;
   compact.Verdict = Word(row.Verdict);
@@ -66,23 +87,15 @@ QString TVerifyRowStore::Name(size_t row) const {
 }
 
 QString TVerifyRowStore::CellName(size_t row, int maxChars) const {
-  const TCompactRow& r = Rows_[row];
-  // A character takes at most 4 bytes: a name this short has at most maxChars.
-  if (r.NameBytes <= uint32_t(maxChars)) return Name(row);
-  const char* text = Text(r);
-  const uint32_t half = uint32_t(maxChars / 2);
-  if (r.NameBytes <= 4 * uint32_t(maxChars)) {
-    const QString name = Name(row);
-    if (name.size() <= maxChars) return name;
-  }
-  // Cut at character boundaries, never inside a UTF-8 sequence.
-  uint32_t headEnd = std::min(half * 2, r.NameBytes);
-  while (headEnd > 0 && IsContinuationByte(text[headEnd])) --headEnd;
-  uint32_t tailStart = r.NameBytes - std::min(half * 2, r.NameBytes);
-  while (tailStart < r.NameBytes && IsContinuationByte(text[tailStart])) ++tailStart;
-  const QString head = QString::fromUtf8(text, headEnd).left(half);
-  const QString tail = QString::fromUtf8(text + tailStart, r.NameBytes - tailStart).right(half);
-  return head + QChar(0x2026) + tail;
+  return CellText(Text(Rows_[row]), Rows_[row].NameBytes, maxChars);
+}
+
+QString TVerifyRowStore::NewName(size_t row) const {
+  return QString::fromUtf8(NewNameText(Rows_[row]), Rows_[row].NewNameBytes);
+}
+
+QString TVerifyRowStore::CellNewName(size_t row, int maxChars) const {
+  return CellText(NewNameText(Rows_[row]), Rows_[row].NewNameBytes, maxChars);
 }
 
 QString TVerifyRowStore::Expected(size_t row) const {
@@ -101,6 +114,7 @@ TVerifyRow TVerifyRowStore::Row(size_t row) const {
   out.LineNumber = Line(row);
   out.Status = Status(row);
   out.Name = Name(row);
+  out.NewName = NewName(row);
   out.Candidates = Candidates(row);
   out.Matched = Matched(row);
   out.Expected = Expected(row);

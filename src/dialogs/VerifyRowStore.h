@@ -30,6 +30,9 @@ class TVerifyRowStore {
   // The name, or for one longer than maxChars its start and end around "…":
   // shaping a name of millions of characters at every repaint would freeze the window.
   QString CellName(size_t row, int maxChars) const;
+  // A moved file's name now, whole and as a cell shows it.
+  QString NewName(size_t row) const;
+  QString CellNewName(size_t row, int maxChars) const;
   QString Expected(size_t row) const;
   // The computed digest as it was produced.
   QString Computed(size_t row) const;
@@ -52,6 +55,7 @@ class TVerifyRowStore {
     uint32_t NameBytes = 0;
     uint32_t ExpectedBytes = 0;
     uint32_t ComputedBytes = 0;
+    uint32_t NewNameBytes = 0;  // after the computed digest
     int32_t Line = 0;
     THashTypes Candidates = 0;
     uint32_t Verdict = 0;  // into Words_
@@ -62,6 +66,9 @@ class TVerifyRowStore {
   };
 
   const char* Text(const TCompactRow& row) const { return Blocks_[row.Block].constData() + row.Offset; }
+  const char* NewNameText(const TCompactRow& row) const {
+    return Text(row) + row.NameBytes + row.ExpectedBytes + row.ComputedBytes;
+  }
   uint32_t Word(const QString& word);
 
   std::vector<TCompactRow> Rows_;

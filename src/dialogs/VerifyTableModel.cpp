@@ -6,6 +6,7 @@
 
 #include "i18n/ResourceStrings.h"
 #include "checksums/VerifyReport.h"
+#include "verify/Audit.h"
 #include "widgets/Contrast.h"
 #include "widgets/Icons.h"
 
@@ -38,6 +39,8 @@ QIcon StatusPicture(TVerifyStatus status) {
     case TVerifyStatus::NotUnderstood: return ThemeIcon("dialog-question", QStyle::SP_MessageBoxQuestion);
     case TVerifyStatus::Skipped: return ThemeIcon("media-skip-forward", QStyle::SP_MediaSkipForward);
     case TVerifyStatus::Cancelled: return ThemeIcon("process-stop", QStyle::SP_BrowserStop);
+    case TVerifyStatus::New: return ThemeIcon("document-new", QStyle::SP_FileIcon);
+    case TVerifyStatus::Moved: return ThemeIcon("go-jump", QStyle::SP_ArrowForward);
   }
   return {};
 }
@@ -67,7 +70,20 @@ QIcon Tinted(const QIcon& icon, const QColor& colour, const QColor& background) 
 // The hues of the statuses, as seen on a light background.
 const QColor StatusHues[TVerifyTableModel::StatusCount] = {
     QColor(0x1b, 0x7f, 0x37), QColor(0xc6, 0x28, 0x28), QColor(0xb2, 0x5e, 0x00), QColor(0x8e, 0x24, 0xaa),
-    QColor(0x60, 0x60, 0x60), QColor(0x60, 0x60, 0x60), QColor(0x60, 0x60, 0x60)};
+    QColor(0x60, 0x60, 0x60), QColor(0x60, 0x60, 0x60), QColor(0x60, 0x60, 0x60), QColor(0x15, 0x65, 0xc0),
+    QColor(0x00, 0x79, 0x6b)};
+
+// The audit's category of a row that is none of skipped, cancelled or not understood.
+TAuditCategory CategoryOf(TVerifyStatus status) {
+  switch (status) {
+    case TVerifyStatus::Ok: return TAuditCategory::Ok;
+    case TVerifyStatus::Failed: return TAuditCategory::Changed;
+    case TVerifyStatus::Missing: return TAuditCategory::Missing;
+    case TVerifyStatus::New: return TAuditCategory::New;
+    case TVerifyStatus::Moved: return TAuditCategory::Moved;
+    default: return TAuditCategory::Unreadable;
+  }
+}
 
 }  // namespace
 
@@ -94,7 +110,7 @@ QString TVerifyTableModel::StatusText(TVerifyStatus status) {
   static constexpr rs::Id Texts[StatusCount] = {
       rs::fverify_sstatusok,         rs::fverify_sstatusfailed,  rs::fverify_sstatusmissing,
       rs::fverify_sstatusunreadable, rs::fverify_sstatusnotunderstood, rs::fverify_sstatusskipped,
-      rs::fverify_sstatuscancelled};
+      rs::fverify_sstatuscancelled, rs::fverify_sstatusnew,           rs::fverify_sstatusmoved};
   return RS(Texts[int(status)]);
 }
 
@@ -128,7 +144,10 @@ QVariant TVerifyTableModel::RowData(size_t row, int column, int role) const {
   if (role != Qt::DisplayRole) return {};
   switch (column) {
     case ColumnLine: return Rows_.Line(row);
-    case ColumnName: return Rows_.CellName(row, MaxCellChars);
+    case ColumnName:
+      if (status == TVerifyStatus::Moved)
+        return Rows_.CellName(row, MaxCellChars / 2) + QStringLiteral(" → ") + Rows_.CellNewName(row, MaxCellChars / 2);
+      return Rows_.CellName(row, MaxCellChars);
     case ColumnType:
       return status == TVerifyStatus::NotUnderstood ? QString() : TypeText(Rows_.Matched(row), Rows_.Candidates(row));
     case ColumnStatus: {
@@ -148,7 +167,7 @@ QVariant TVerifyTableModel::RowData(size_t row, int column, int role) const {
 QVariant TVerifyTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() < 0) return {};
   if (index.row() >= ShownRows()) return CurrentData(index.column(), role);
-  const size_t row = FailuresOnly_ ? Failed_[size_t(index.row())] : size_t(index.row());
+  const size_t row = Shown() != nullptr ? (*Shown())[size_t(index.row())] : size_t(index.row());
   return RowData(row, index.column(), role);
 }
 
@@ -164,15 +183,20 @@ void TVerifyTableModel::Clear() {
   beginResetModel();
   Rows_.Clear();
   Failed_ = {};
+  Selected_ = {};
   Counts_.fill(0);
   Current_ = TVerifyProgress();
   endResetModel();
 }
 
-void TVerifyTableModel::SetFailuresOnly(bool on) {
-  if (on == FailuresOnly_) return;
+void TVerifyTableModel::SetFilter(int filter) {
+  if (filter == Filter_) return;
   beginResetModel();
-  FailuresOnly_ = on;
+  Filter_ = filter;
+  Selected_ = {};
+  if (filter >= 0)
+    for (size_t row = 0; row < Rows_.Size(); ++row)
+      if (int(Rows_.Status(row)) == filter) Selected_.push_back(uint32_t(row));
   endResetModel();
 }
 
@@ -186,11 +210,12 @@ void TVerifyTableModel::Append(std::vector<TVerifyRow> rows) {
     endRemoveRows();
   }
   int shown = 0;
-  for (const TVerifyRow& row : rows) shown += !FailuresOnly_ || IsFailure(row.Status) ? 1 : 0;
+  for (const TVerifyRow& row : rows) shown += Shows(row.Status) ? 1 : 0;
   const int first = ShownRows();
   if (shown > 0) beginInsertRows(QModelIndex(), first, first + shown - 1);
   for (const TVerifyRow& row : rows) {
     if (IsFailure(row.Status)) Failed_.push_back(uint32_t(Rows_.Size()));
+    if (Filter_ >= 0 && int(row.Status) == Filter_) Selected_.push_back(uint32_t(Rows_.Size()));
     ++Counts_[size_t(row.Status)];
     Rows_.Append(row);
   }
@@ -218,25 +243,38 @@ void TVerifyTableModel::SetCurrent(const TVerifyProgress& progress) {
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
-QString TVerifyTableModel::ReportVerdict(size_t row) const {
-  switch (Rows_.Status(row)) {
-    case TVerifyStatus::Skipped: return QStringLiteral("SKIPPED");
-    case TVerifyStatus::Cancelled: return QStringLiteral("CANCELLED");
-    default: return Rows_.Verdict(row);
+QString TVerifyTableModel::ReportLine(size_t row) const {
+  const TVerifyStatus status = Rows_.Status(row);
+  switch (status) {
+    case TVerifyStatus::Skipped: return VerifyReportLine(Rows_.Name(row), QStringLiteral("SKIPPED"));
+    case TVerifyStatus::Cancelled: return VerifyReportLine(Rows_.Name(row), QStringLiteral("CANCELLED"));
+    case TVerifyStatus::NotUnderstood: return {};
+    default: break;
   }
+  if (!Audit_) {
+    const QString verdict = Rows_.Verdict(row);
+    return verdict.isEmpty() ? QString() : VerifyReportLine(Rows_.Name(row), verdict);
+  }
+  TAuditRow audited;
+  audited.Category = CategoryOf(status);
+  audited.Name = Rows_.Name(row);
+  audited.NewName = Rows_.NewName(row);
+  return AuditReportLine(audited);
 }
 
 QString TVerifyTableModel::ReportText() const {
   QString text;
   const auto add = [this, &text](size_t row) {
-    const QString verdict = ReportVerdict(row);
-    if (!verdict.isEmpty()) text += VerifyReportLine(Rows_.Name(row), verdict) + u'\n';
+    const QString line = ReportLine(row);
+    if (!line.isEmpty()) text += line + u'\n';
   };
-  if (FailuresOnly_)
-    for (uint32_t row : Failed_) add(row);
+  if (Shown() != nullptr)
+    for (uint32_t row : *Shown()) add(row);
   else
     for (size_t row = 0; row < Rows_.Size(); ++row) add(row);
   return text;
 }
 
-size_t TVerifyTableModel::MemoryBytes() const { return Rows_.MemoryBytes() + Failed_.capacity() * sizeof(uint32_t); }
+size_t TVerifyTableModel::MemoryBytes() const {
+  return Rows_.MemoryBytes() + (Failed_.capacity() + Selected_.capacity()) * sizeof(uint32_t);
+}

@@ -6,12 +6,15 @@
 
 #include "engine/HashTypes.h"
 
-enum class TVerifyStatus { Ok, Failed, Missing, Unreadable, NotUnderstood, Skipped, Cancelled };
+// New and Moved come only from an audit (verify/Audit.h): a file under the
+// folder that the list does not name, and a listed entry found under another name.
+enum class TVerifyStatus { Ok, Failed, Missing, Unreadable, NotUnderstood, Skipped, Cancelled, New, Moved };
 
 struct TVerifyRow {
   int LineNumber = 0;
   TVerifyStatus Status = TVerifyStatus::NotUnderstood;
-  QString Name;  // as listed; for a line not understood, the line
+  QString Name;  // as listed; for a line not understood, the line; New: its path below the folder
+  QString NewName;  // Moved: its path below the folder now
   THashTypes Candidates = 0;
   THashType Matched = htNone;
   QString Expected;

@@ -2,9 +2,12 @@
 
 #include <QFileInfo>
 #include <cstring>
+#include <functional>
+#include <unordered_map>
 
 #include "i18n/ResourceStrings.h"
 #include "util/TextFormat.h"
+#include "verify/Audit.h"
 #include "verify/VerifySession.h"
 
 namespace {
@@ -20,18 +23,24 @@ void TVerifyRunner::Join() {
   if (Thread_.joinable()) Thread_.join();
 }
 
-void TVerifyRunner::Start(const QString& listPath) {
+void TVerifyRunner::Start(const QString& listPath) { Begin(listPath, false); }
+
+void TVerifyRunner::StartAudit(const QString& listPath) { Begin(listPath, true); }
+
+void TVerifyRunner::Begin(const QString& listPath, bool audit) {
   Join();
   {
     std::lock_guard lock(Mutex_);
     Rows_.clear();
     RowsTaken_ = 0;
     Progress_ = TVerifyProgress();
+    Update_ = TListUpdate();
   }
   Cancel_ = false;
   Skip_ = false;
   Running_ = true;
-  Thread_ = std::thread([this, listPath] { Run(listPath); });
+  Auditing_ = audit;
+  Thread_ = std::thread([this, listPath, audit] { audit ? RunAudit(listPath) : Run(listPath); });
 }
 
 void TVerifyRunner::Cancel() { Cancel_ = true; }
@@ -47,6 +56,11 @@ std::vector<TVerifyRow> TVerifyRunner::TakeRows(size_t max) {
     RowsTaken_ = 0;
   }
   return taken;
+}
+
+TListUpdate TVerifyRunner::Update() const {
+  std::lock_guard lock(Mutex_);
+  return Update_;
 }
 
 bool TVerifyRunner::HasRows() const {
@@ -68,7 +82,7 @@ void TVerifyRunner::Push(TVerifyRow row) {
   {
     std::lock_guard lock(Mutex_);
     wasEmpty = RowsTaken_ == Rows_.size();
-    if (row.Status != TVerifyStatus::NotUnderstood) {
+    if (row.Status != TVerifyStatus::NotUnderstood && row.LineNumber > 0) {
       ++Progress_.Checked;
       Progress_.BytesDone += row.Size;
       Progress_.Current.clear();
@@ -105,14 +119,65 @@ QString ListMessage(const QString& path, const TListOutcome& outcome) {
   return RSFormat(rs::fverify_slistnolines, {shown});
 }
 
+// Lines not understood wait for the first one understood: a list without
+// any gives its message and no rows.
+class TEarlyLines {
+ public:
+  explicit TEarlyLines(std::function<void(TVerifyRow)> push) : Push_(std::move(push)) {}
+  void operator()(TVerifyRow& row) {
+    if (!Understood_ && row.Status == TVerifyStatus::NotUnderstood) {
+      Held_.push_back(std::move(row));
+      return;
+    }
+    Understood_ = true;
+    for (TVerifyRow& early : Held_) Push_(std::move(early));
+    Held_.clear();
+    Push_(std::move(row));
+  }
+
+ private:
+  std::function<void(TVerifyRow)> Push_;
+  std::vector<TVerifyRow> Held_;
+  bool Understood_ = false;
+};
+
+// The window's rules for a list that an audit reads: a regular file of at most MaxListBytes.
+TListOutcome ListRefused(const QString& path) {
+  TListOutcome outcome;
+  const QFileInfo list(path);
+  if (list.exists() && !list.isFile()) outcome.State = TListOutcome::TState::NotRegular;
+  if (list.isFile() && list.size() > TVerifyRunner::MaxListBytes) {
+    outcome.State = TListOutcome::TState::TooLarge;
+    outcome.Size = list.size();
+  }
+  return outcome;
+}
+
+// The window's row of an audit's MOVED, MISSING or unlisted file; listed is
+// the session's row of its entry, if it has one.
+TVerifyRow WindowRow(const TAuditRow& row, const TVerifyRow* listed) {
+  TVerifyRow shown;
+  if (listed != nullptr) shown = *listed;
+  shown.Name = row.Name;
+  if (row.Category == TAuditCategory::Moved) {
+    shown.Status = TVerifyStatus::Moved;
+    shown.NewName = row.NewName;
+  } else if (row.Category == TAuditCategory::New) {
+    shown.Status = TVerifyStatus::New;
+  } else if (row.Category == TAuditCategory::Unreadable) {
+    shown.Status = TVerifyStatus::Unreadable;
+    shown.Detail = row.Detail;
+  }
+  if (!row.Actual.isEmpty()) {
+    shown.Matched = row.Type;
+    shown.Computed = row.Actual;
+  }
+  return shown;
+}
+
 }  // namespace
 
-void TVerifyRunner::Run(QString listPath) {
-  TVerifyOptions options;
-  options.Lookup = TLookupOrder::ListFolderFirst;
-  options.RegularListOnly = true;
-  options.MaxListBytes = MaxListBytes;
-  TVerifySession session(options);
+void TVerifyRunner::Watch(TVerifySession& session, const QString& listPath) {
   session.StopRequested = [this] { return Cancel_.load(); };
   session.SkipRequested = [this] { return Skip_.load(); };
   int entries = 0;
@@ -134,23 +199,58 @@ void TVerifyRunner::Run(QString listPath) {
     Progress_.CurrentExpected = row.Expected;
   };
   session.OnProgress = [this](uint64_t done, uint64_t) { CurrentDone_ = done; };
-  // Lines not understood wait for the first one understood: a list without
-  // any gives its message and no rows.
-  std::vector<TVerifyRow> held;
-  bool understood = false;
-  session.OnRow = [&](TVerifyRow& row) {
-    if (!understood && row.Status == TVerifyStatus::NotUnderstood) {
-      held.push_back(std::move(row));
-      return;
-    }
-    understood = true;
-    for (TVerifyRow& early : held) Push(std::move(early));
-    held.clear();
-    Push(std::move(row));
-  };
-  const TListOutcome outcome = session.Run(listPath);
+}
+
+void TVerifyRunner::Finish(const QString& listPath, const TListOutcome& outcome) {
   const QString message = ListMessage(listPath, outcome);
   if (!message.isEmpty()) emit ListFailed(message);
   Running_ = false;
   emit Finished(bool(Cancel_));
+}
+
+void TVerifyRunner::Run(QString listPath) {
+  TVerifyOptions options;
+  options.Lookup = TLookupOrder::ListFolderFirst;
+  options.RegularListOnly = true;
+  options.MaxListBytes = MaxListBytes;
+  TVerifySession session(options);
+  Watch(session, listPath);
+  TEarlyLines early([this](TVerifyRow row) { Push(std::move(row)); });
+  session.OnRow = [&early](TVerifyRow& row) { early(row); };
+  Finish(listPath, session.Run(listPath));
+}
+
+void TVerifyRunner::RunAudit(QString listPath) {
+  TListOutcome outcome = ListRefused(listPath);
+  if (outcome.State != TListOutcome::TState::Read) return Finish(listPath, outcome);
+  TAuditOptions options;
+  options.DigestNew = true;
+  TAudit audit(options);
+  audit.StopRequested = [this] { return Cancel_.load(); };
+  TEarlyLines early([this](TVerifyRow row) { Push(std::move(row)); });
+  // The session's own rows carry more than the audit's (skipped, cancelled,
+  // the types a digest may be of): a listed file's row is the session's.
+  const TVerifyRow* listed = nullptr;
+  std::unordered_map<int, TVerifyRow> missing;
+  audit.OnSession = [&](TVerifySession& session) {
+    Watch(session, listPath);
+    session.OnRow = [&, audited = std::move(session.OnRow)](TVerifyRow& row) {
+      if (row.Status == TVerifyStatus::NotUnderstood) return early(row);
+      if (row.Status == TVerifyStatus::Missing) missing.emplace(row.LineNumber, row);
+      listed = &row;
+      audited(row);  // gives the audit's row of it at once, unless it is missing
+      listed = nullptr;
+    };
+  };
+  audit.OnRow = [&](const TAuditRow& row) {
+    {
+      std::lock_guard lock(Mutex_);
+      Update_.Take(row);
+    }
+    const auto found = missing.find(row.LineNumber);
+    TVerifyRow shown = listed != nullptr ? *listed : WindowRow(row, found != missing.end() ? &found->second : nullptr);
+    early(shown);
+  };
+  outcome = audit.Run(listPath);
+  Finish(listPath, outcome);
 }

@@ -13,6 +13,13 @@
 // a list of thousands of small files posts no flood of events; whoever takes
 // fewer rows than are waiting asks again by itself. Destroying the runner
 // cancels the run and waits for its thread.
+//
+// StartAudit runs an audit (verify/Audit.h) instead: the listed files' rows in
+// list order, then MOVED and MISSING, then NEW; afterwards Update() holds what
+// an update of the list would change. Every NEW file is read for its digest
+// then, in the same pass over the unlisted files that looks for moved ones:
+// updating needs no second run, and a file read to match a missing entry is
+// never read again.
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -22,6 +29,7 @@
 #include <vector>
 
 #include "engine/HashTypes.h"
+#include "verify/AuditUpdate.h"
 #include "verify/VerifyRow.h"
 
 class TVerifyRunner : public QObject {
@@ -38,6 +46,9 @@ class TVerifyRunner : public QObject {
 
   // Starts verifying the list at path, cancelling a run still going.
   void Start(const QString& listPath);
+  // Audits the folder of the list at path against it, cancelling a run still going.
+  void StartAudit(const QString& listPath);
+  bool Auditing() const { return Auditing_; }
   // Abandons the file being read; it is listed as skipped.
   void Skip() { Skip_ = true; }
   // Stops the run; Finished(true) follows. The file being read is listed as
@@ -49,6 +60,8 @@ class TVerifyRunner : public QObject {
   std::vector<TVerifyRow> TakeRows(size_t max);
   bool HasRows() const;
   TVerifyProgress Progress() const;
+  // After an audit has finished: the entries dropped and renamed, and the NEW files with their digests.
+  TListUpdate Update() const;
 
  signals:
   void RowsReady();
@@ -58,7 +71,12 @@ class TVerifyRunner : public QObject {
   void Finished(bool cancelled);
 
  private:
+  void Begin(const QString& listPath, bool audit);
   void Run(QString listPath);
+  void RunAudit(QString listPath);
+  // Skip, progress and the survey of the list's files, as every run has them.
+  void Watch(TVerifySession& session, const QString& listPath);
+  void Finish(const QString& listPath, const TListOutcome& outcome);
   void Push(TVerifyRow row);
   void Join();
 
@@ -66,9 +84,11 @@ class TVerifyRunner : public QObject {
   std::atomic<bool> Cancel_{false};
   std::atomic<bool> Skip_{false};
   std::atomic<bool> Running_{false};
+  bool Auditing_ = false;
   std::atomic<uint64_t> CurrentDone_{0};
   mutable std::mutex Mutex_;  // guards the members below
   std::vector<TVerifyRow> Rows_;
   size_t RowsTaken_ = 0;
   TVerifyProgress Progress_;
+  TListUpdate Update_;
 };

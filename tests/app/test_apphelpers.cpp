@@ -58,28 +58,33 @@ class TestAppHelpers : public QObject {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("paths");
     QTest::addColumn<QStringList>("lists");
+    QTest::addColumn<QStringList>("audits");
     QTest::addColumn<QStringList>("unknown");
     QTest::addColumn<bool>("help");
     QTest::addColumn<bool>("version");
     const QStringList none;
-    QTest::newRow("paths") << QStringList{"/a", "b"} << QStringList{"/a", "b"} << none << none << false << false;
-    QTest::newRow("help") << QStringList{"--help"} << none << none << none << true << false;
-    QTest::newRow("short help") << QStringList{"-h", "/a"} << QStringList{"/a"} << none << none << true << false;
-    QTest::newRow("version") << QStringList{"--version"} << none << none << none << false << true;
+    QTest::newRow("paths") << QStringList{"/a", "b"} << QStringList{"/a", "b"} << none << none << none << false << false;
+    QTest::newRow("help") << QStringList{"--help"} << none << none << none << none << true << false;
+    QTest::newRow("short help") << QStringList{"-h", "/a"} << QStringList{"/a"} << none << none << none << true << false;
+    QTest::newRow("version") << QStringList{"--version"} << none << none << none << none << false << true;
     QTest::newRow("unknown, not a missing file") << QStringList{"--bogus", "/a"} << QStringList{"/a"} << none
-                                                << QStringList{"--bogus"} << false << false;
+                                                << none << QStringList{"--bogus"} << false << false;
     QTest::newRow("verify lists up to the next option") << QStringList{"--verify", "x.md5", "y.sfv", "--", "/a"}
-                                                       << QStringList{"/a"} << QStringList{"x.md5", "y.sfv"} << none
+                                                       << QStringList{"/a"} << QStringList{"x.md5", "y.sfv"} << none << none
                                                        << false << false;
+    QTest::newRow("audit lists, then verify lists") << QStringList{"--audit", "x.md5", "--verify", "y.sfv", "/a"}
+                                                   << none << QStringList{"y.sfv", "/a"} << QStringList{"x.md5"}
+                                                   << none << false << false;
     QTest::newRow("after --, dashes are paths") << QStringList{"--", "--help", "-x"} << QStringList{"--help", "-x"}
-                                               << none << none << false << false;
-    QTest::newRow("a lone dash is a path") << QStringList{"-"} << QStringList{"-"} << none << none << false << false;
+                                               << none << none << none << false << false;
+    QTest::newRow("a lone dash is a path") << QStringList{"-"} << QStringList{"-"} << none << none << none << false << false;
   }
   void commandLineOptions() {
     QFETCH(QStringList, arguments);
     const TCommandLine line = ParseCommandLine(arguments);
     QTEST(line.Paths, "paths");
     QTEST(line.ChecksumFiles, "lists");
+    QTEST(line.AuditFiles, "audits");
     QTEST(line.Unknown, "unknown");
     QTEST(line.Help, "help");
     QTEST(line.Version, "version");

@@ -1,7 +1,9 @@
 // The main window: the messages area, the status panels, and the commands with their
 // enabled states; closing and the remembered place.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -17,6 +19,7 @@
 
 #include "AppTestSupport.h"
 #include "app/TimeLeft.h"
+#include "dialogs/FormVerify.h"
 #include "engine/HashTypes.h"
 #include "widgets/MessageBox.h"
 #include "worker/FileQueue.h"
@@ -333,6 +336,33 @@ class TestFormMainCommands : public QObject {
     w.Action("ActionRehashFile")->trigger();
     QCOMPARE(dialogs, 1);
     QCOMPARE(QueuedPaths(), QStringList({path}));
+  }
+
+  // File, Audit Folder Against Checksum File... follows Verify Checksum File...;
+  // the list chosen opens in a verify window with the audit ticked.
+  void auditCommandOpensAnAuditingWindow() {
+    TTestWindow w({}, false);
+    TFormMain& f = *w.form;
+    const QList<QAction*> file = w.Find<QMenu>(QStringLiteral("MI_File"))->actions();
+    const qsizetype verify = file.indexOf(w.Action("ActionVerifyFile"));
+    QVERIFY(verify >= 0);
+    QCOMPARE(file.value(verify + 1), w.Action("ActionAuditFolder"));
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("MD5SUMS"));
+    WriteFile(list, "900150983cd24fb0d6963f7d28e17f72  abc\n");
+    QTimer::singleShot(0, [list] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      dialog->selectFile(list);
+      dialog->accept();
+    });
+    w.Action("ActionAuditFolder")->trigger();
+    auto* verifyForm = f.findChild<TFormVerify*>();
+    QVERIFY(verifyForm != nullptr);
+    QCOMPARE(verifyForm->ListPath(), list);
+    QVERIFY(verifyForm->Auditing());
+    QVERIFY(verifyForm->findChild<QCheckBox*>(QStringLiteral("CheckBox_Audit"))->isChecked());
+    verifyForm->close();
   }
 
   void languageChoiceAsksForARestart() {

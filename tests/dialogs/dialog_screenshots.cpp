@@ -1,11 +1,13 @@
 // Renders every secondary window with sample contents into <folder>/dialog-<name>.png.
 // Run on any platform plugin, e.g. QT_QPA_PLATFORM=offscreen dialog_screenshots docs
 // With --lang <code> the windows are translated by Languages/digrex.<code>.po and
-// the names end in -<code> (dialog-about-de.png).
+// the names end in -<code> (dialog-about-de.png); with --dark they are drawn
+// in a dark palette and end in -dark.
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -29,6 +31,7 @@
 #include "i18n/Languages.h"
 #include "settings/LanguageChoice.h"
 #include "settings/Settings.h"
+#include "support/Palettes.h"
 #include "support/ScreenshotLanguage.h"
 
 namespace {
@@ -56,6 +59,11 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(ProgramIcon());
   QStringList args = QApplication::arguments().mid(1);
   Suffix = ApplyScreenshotLanguage(args);
+  if (args.removeAll(QStringLiteral("--dark")) > 0) {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(DarkPalette());
+    Suffix += QStringLiteral("-dark");
+  }
   const QDir folder(!args.isEmpty() ? args.first() : QStringLiteral("."));
   TSettings settings;
   settings.SetDefaults();
@@ -122,6 +130,29 @@ int main(int argc, char* argv[]) {
     form.Verify(dir.filePath(QStringLiteral("SHA256SUMS.sha256")));
     while (form.Running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     ok &= Save(form, folder, "verify");
+  }
+  {
+    // A photo archive a year on: one picture edited, one moved into a folder,
+    // one deleted, one added.
+    QTemporaryDir dir;
+    const auto write = [&dir](const QString& name, const QByteArray& data) {
+      QFile file(dir.filePath(name));
+      return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    };
+    QByteArray list;
+    for (int i = 1; i <= 6; ++i) {
+      const QString name = QStringLiteral("IMG_%1.jpg").arg(1040 + i);
+      const QByteArray data = "picture " + QByteArray::number(i);
+      list += QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex() + "  " + name.toUtf8() + '\n';
+      if (i == 3) ok &= write(name, data + " edited");
+      if (i == 4) ok &= QDir(dir.path()).mkpath(QStringLiteral("Holiday")) && write("Holiday/" + name, data);
+      if (i != 3 && i != 4 && i != 5) ok &= write(name, data);
+    }
+    ok &= write(QStringLiteral("IMG_1047.jpg"), "picture 7") && write(QStringLiteral("SHA256SUMS"), list);
+    TFormVerify form;
+    form.Audit(dir.filePath(QStringLiteral("SHA256SUMS")));
+    while (form.Running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ok &= Save(form, folder, "verify-audit");
   }
   {
     TFormAbout form;

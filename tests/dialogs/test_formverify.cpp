@@ -3,8 +3,8 @@
 // closing during a run, and a list dropped on the window.
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -156,7 +156,8 @@ class TestFormVerify : public QObject {
     QCOMPARE(boxes.Boxes.size(), size_t(1));
 
     // With failures only, the report is what is shown: digrexsum -c --quiet's lines.
-    Child<QCheckBox>(form, "CheckBox_FailuresOnly")->setChecked(true);
+    auto* filter = Child<QComboBox>(form, "ComboBox_Filter");
+    filter->setCurrentIndex(filter->findData(TVerifyTableModel::FilterFailures));
     QCOMPARE(Child<QTableView>(form, "Table_Files")->model()->rowCount(), 4);
     QCOMPARE(model->index(0, TVerifyTableModel::ColumnLine).data().toInt(), 3);
     QCOMPARE(model->index(3, TVerifyTableModel::ColumnLine).data().toInt(), 7);
@@ -165,7 +166,7 @@ class TestFormVerify : public QObject {
     QCOMPARE(form.ReportText(), quiet);
     copy->trigger();
     QCOMPARE(QApplication::clipboard()->text(), quiet);
-    Child<QCheckBox>(form, "CheckBox_FailuresOnly")->setChecked(false);
+    filter->setCurrentIndex(filter->findData(TVerifyTableModel::FilterAll));
     QCOMPARE(Child<QTableView>(form, "Table_Files")->model()->rowCount(), 6);
     QCOMPARE(form.ReportText(), cli);
   }
