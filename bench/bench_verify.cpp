@@ -93,17 +93,22 @@ QString MakeSmallFiles(const QString& folder) {
   return WriteFile(listPath, list) ? listPath : QString();
 }
 
-// A sparse file of zeros, whose digest needs no reading, and its MD5 list.
-QString MakeLargeFile(const QString& folder) {
-  QDir().mkpath(folder);
-  const int64_t mib = EnvNumber("DIGREX_BENCH_VERIFY_MB", 4096);
-  QFile f(folder + QStringLiteral("/large.bin"));
+// A sparse file of mib MiB of zeros, whose digest needs no reading; its MD5 line, or nothing.
+QByteArray MakeSparseFile(const QString& folder, const QString& name, int64_t mib) {
+  QFile f(folder + u'/' + name);
   if (!f.open(QIODevice::WriteOnly) || !f.resize(mib << 20)) return {};
   QCryptographicHash md5(QCryptographicHash::Md5);
   const QByteArray zeros(1 << 20, '\0');
   for (int64_t i = 0; i < mib; ++i) md5.addData(zeros);
+  return ListLine(md5.result(), name);
+}
+
+QString MakeLargeFile(const QString& folder) {
+  QDir().mkpath(folder);
+  const int64_t mib = EnvNumber("DIGREX_BENCH_VERIFY_MB", 4096);
+  const QByteArray line = MakeSparseFile(folder, QStringLiteral("large.bin"), mib);
   const QString listPath = folder + QStringLiteral("/large.md5");
-  return WriteFile(listPath, ListLine(md5.result(), QStringLiteral("large.bin"))) ? listPath : QString();
+  return !line.isEmpty() && WriteFile(listPath, line) ? listPath : QString();
 }
 
 // The small files and a sparse file of DIGREX_BENCH_VERIFY_AUDIT_MB MiB (default
@@ -112,14 +117,10 @@ QString MakeLargeFile(const QString& folder) {
 QString MakeAuditFolder(const QString& folder) {
   const QString listPath = MakeSmallFiles(folder);
   if (listPath.isEmpty()) return {};
-  const int64_t mib = EnvNumber("DIGREX_BENCH_VERIFY_AUDIT_MB", 1024);
-  QFile big(folder + QStringLiteral("/large.bin"));
-  if (!big.open(QIODevice::WriteOnly) || !big.resize(mib << 20)) return {};
-  QCryptographicHash md5(QCryptographicHash::Md5);
-  const QByteArray zeros(1 << 20, '\0');
-  for (int64_t i = 0; i < mib; ++i) md5.addData(zeros);
+  const QByteArray line =
+      MakeSparseFile(folder, QStringLiteral("large.bin"), EnvNumber("DIGREX_BENCH_VERIFY_AUDIT_MB", 1024));
   QFile list(listPath);
-  if (!list.open(QIODevice::Append) || list.write(ListLine(md5.result(), QStringLiteral("large.bin"))) < 0) return {};
+  if (line.isEmpty() || !list.open(QIODevice::Append) || list.write(line) < 0) return {};
   QDir dir(folder);
   dir.mkpath(QStringLiteral("moved"));
   const auto name = [](int64_t i) { return QStringLiteral("f%1.bin").arg(i, 6, 10, QLatin1Char('0')); };
@@ -139,8 +140,8 @@ bool RunCameOut(const TVerifyTableModel& model, bool audit) {
   const int rows = model.CheckedRows();
   if (!audit) return rows > 0 && model.Count(TVerifyStatus::Ok) == rows;
   const int changed = model.Count(TVerifyStatus::Failed);
-  return changed > 0 && model.Count(TVerifyStatus::Moved) == changed && model.Count(TVerifyStatus::Missing) == changed &&
-         model.Count(TVerifyStatus::New) == changed && model.Count(TVerifyStatus::Ok) + 4 * changed == rows;
+  return changed > 0 && model.Count(TVerifyStatus::Moved) == changed &&
+         model.Count(TVerifyStatus::Missing) == changed && model.Count(TVerifyStatus::New) == changed && model.Count(TVerifyStatus::Ok) + 4 * changed == rows;
 }
 
 double RunCli(const QString& listPath, bool audit = false) {

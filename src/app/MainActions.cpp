@@ -124,8 +124,8 @@ void TMainActions::BuildMenus(QMainWindow* window) {
   // A null entry stands for a separator line.
   QMenu* fileMenu = newMenu("MI_File", QStringLiteral("&File"));
   AddMenuEntries(fileMenu,
-                 {AddFiles, AddFolder, nullptr, TextHash, CompareHash, VerifyFile, AuditFolder, nullptr, Settings, nullptr,
-                  Exit});
+                 {AddFiles, AddFolder, nullptr, TextHash, CompareHash, VerifyFile, AuditFolder, nullptr, Settings,
+                  nullptr, Exit});
   QMenu* logMenu = newMenu("MI_Log", QStringLiteral("&Log"));
   AddMenuEntries(logMenu, {ViewLog, SaveLog, ClearLog, nullptr, ToggleMessages, CopyMessages, ClearMessages});
   QMenu* optionsMenu = newMenu("MI_Options", QStringLiteral("&Options"));

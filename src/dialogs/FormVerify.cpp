@@ -266,6 +266,10 @@ void TFormVerify::ShowProgress() {
     State_ = RS(rs::fverify_sstatechecking);
     ShowSummary();
   }
+  if (p.Walking && State_ == RS(rs::fverify_sstatechecking)) {
+    State_ = RS(rs::fverify_sstatewalking);
+    ShowSummary();
+  }
   const int permille = p.BytesTotal > 0 ? int(p.BytesDone * 1000 / p.BytesTotal)
                                         : (p.Entries > 0 ? p.Checked * 1000 / p.Entries : 0);
   ProgressBar_Total->setValue(permille);

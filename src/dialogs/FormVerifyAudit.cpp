@@ -55,8 +55,9 @@ void TFormVerify::Audit(const QString& listPath) {
 }
 
 bool TFormVerify::CanUpdateList() const {
-  return Auditing() && !Cancelled_ && !Updated_ &&
-         Model->Count(TVerifyStatus::New) + Model->Count(TVerifyStatus::Moved) + Model->Count(TVerifyStatus::Missing) > 0;
+  const int changes =
+      Model->Count(TVerifyStatus::New) + Model->Count(TVerifyStatus::Moved) + Model->Count(TVerifyStatus::Missing);
+  return Auditing() && !Cancelled_ && !Updated_ && changes > 0;
 }
 
 void TFormVerify::AskUpdateList() {

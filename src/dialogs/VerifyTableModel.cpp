@@ -39,10 +39,23 @@ QIcon StatusPicture(TVerifyStatus status) {
     case TVerifyStatus::NotUnderstood: return ThemeIcon("dialog-question", QStyle::SP_MessageBoxQuestion);
     case TVerifyStatus::Skipped: return ThemeIcon("media-skip-forward", QStyle::SP_MediaSkipForward);
     case TVerifyStatus::Cancelled: return ThemeIcon("process-stop", QStyle::SP_BrowserStop);
-    case TVerifyStatus::New: return ThemeIcon("document-new", QStyle::SP_FileIcon);
-    case TVerifyStatus::Moved: return ThemeIcon("go-jump", QStyle::SP_ArrowForward);
+    case TVerifyStatus::New: return ThemeIcon("list-add", QStyle::SP_FileIcon);
+    case TVerifyStatus::Moved: return ThemeIcon("go-next-symbolic", QStyle::SP_ArrowForward);
   }
   return {};
+}
+
+bool IsLightGrey(const QColor& pixel) { return pixel.lightness() > 200 && pixel.hslSaturation() < 80; }
+
+// Every visible pixel grey: a symbolic picture, which the icon engine may already
+// have drawn in a dark palette's light text colour. It has no marks of its own.
+bool IsGrey(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(line[x]) > 0 && QColor::fromRgba(line[x]).hslSaturation() >= 80) return false;
+  }
+  return true;
 }
 
 // The picture in colour, its white marks (the "!" in a red disc) in the
@@ -53,11 +66,12 @@ QIcon Tinted(const QIcon& icon, const QColor& colour, const QColor& background) 
   for (int size : {16, 22, 32, 48}) {
     QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
     if (image.isNull()) continue;
+    const bool symbolic = IsGrey(image);
     for (int y = 0; y < image.height(); ++y) {
       auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
       for (int x = 0; x < image.width(); ++x) {
         const QColor pixel = QColor::fromRgba(line[x]);
-        const bool mark = pixel.lightness() > 200 && pixel.hslSaturation() < 80;
+        const bool mark = !symbolic && IsLightGrey(pixel);
         const QColor ink = mark ? background : colour;
         line[x] = qRgba(ink.red(), ink.green(), ink.blue(), pixel.alpha());
       }
@@ -143,10 +157,11 @@ QVariant TVerifyTableModel::RowData(size_t row, int column, int role) const {
   }
   if (role != Qt::DisplayRole) return {};
   switch (column) {
-    case ColumnLine: return Rows_.Line(row);
+    case ColumnLine: return Rows_.Line(row) > 0 ? QVariant(Rows_.Line(row)) : QVariant();  // NEW: no line
     case ColumnName:
       if (status == TVerifyStatus::Moved)
-        return Rows_.CellName(row, MaxCellChars / 2) + QStringLiteral(" → ") + Rows_.CellNewName(row, MaxCellChars / 2);
+        return Rows_.CellName(row, MaxCellChars / 2) + QStringLiteral(" → ") +
+               Rows_.CellNewName(row, MaxCellChars / 2);
       return Rows_.CellName(row, MaxCellChars);
     case ColumnType:
       return status == TVerifyStatus::NotUnderstood ? QString() : TypeText(Rows_.Matched(row), Rows_.Candidates(row));

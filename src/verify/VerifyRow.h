@@ -46,4 +46,5 @@ struct TVerifyProgress {
   uint64_t CurrentSize = 0;
   THashTypes CurrentCandidates = 0;  // the types the current file's digest may be of
   QString CurrentExpected;           // its digest as listed
+  bool Walking = false;  // an audit: every listed file is checked; the folder is walked for the others
 };

@@ -226,16 +226,26 @@ void TVerifyRunner::RunAudit(QString listPath) {
   TAuditOptions options;
   options.DigestNew = true;
   TAudit audit(options);
-  audit.StopRequested = [this] { return Cancel_.load(); };
+  // A list without a line understood gets its message, not a folder of NEW files.
+  bool understood = false;
+  audit.StopRequested = [this, &understood] { return Cancel_ || !understood; };
   TEarlyLines early([this](TVerifyRow row) { Push(std::move(row)); });
   // The session's own rows carry more than the audit's (skipped, cancelled,
   // the types a digest may be of): a listed file's row is the session's.
-  const TVerifyRow* listed = nullptr;
+  TVerifyRow* listed = nullptr;
   std::unordered_map<int, TVerifyRow> missing;
+  int checked = 0;
+  int entries = 0;
   audit.OnSession = [&](TVerifySession& session) {
     Watch(session, listPath);
+    entries = Progress().Entries;
     session.OnRow = [&, audited = std::move(session.OnRow)](TVerifyRow& row) {
       if (row.Status == TVerifyStatus::NotUnderstood) return early(row);
+      understood = true;
+      if (++checked == entries) {
+        std::lock_guard lock(Mutex_);
+        Progress_.Walking = true;
+      }
       if (row.Status == TVerifyStatus::Missing) missing.emplace(row.LineNumber, row);
       listed = &row;
       audited(row);  // gives the audit's row of it at once, unless it is missing
@@ -247,10 +257,13 @@ void TVerifyRunner::RunAudit(QString listPath) {
       std::lock_guard lock(Mutex_);
       Update_.Take(row);
     }
+    if (listed != nullptr) return early(*listed);
     const auto found = missing.find(row.LineNumber);
-    TVerifyRow shown = listed != nullptr ? *listed : WindowRow(row, found != missing.end() ? &found->second : nullptr);
+    TVerifyRow shown = WindowRow(row, found != missing.end() ? &found->second : nullptr);
+    if (found != missing.end()) missing.erase(found);
     early(shown);
   };
   outcome = audit.Run(listPath);
+  if (outcome.State == TListOutcome::TState::Cancelled && !Cancel_) outcome.State = TListOutcome::TState::Read;
   Finish(listPath, outcome);
 }

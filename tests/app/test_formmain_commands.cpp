@@ -354,7 +354,7 @@ class TestFormMainCommands : public QObject {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       if (dialog == nullptr) return;
       dialog->selectFile(list);
-      dialog->accept();
+      static_cast<QDialog*>(dialog)->accept();  // QFileDialog keeps its override protected
     });
     w.Action("ActionAuditFolder")->trigger();
     auto* verifyForm = f.findChild<TFormVerify*>();

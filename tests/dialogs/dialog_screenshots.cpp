@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -26,6 +27,8 @@
 #include "dialogs/FormSettings.h"
 #include "dialogs/FormText.h"
 #include "dialogs/FormVerify.h"
+#include "dialogs/VerifyTableModel.h"
+#include "widgets/Icons.h"
 #include "widgets/ProgramIcon.h"
 #include "engine/HashFile.h"
 #include "i18n/Languages.h"
@@ -57,6 +60,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Digrex"));
   QApplication::setWindowIcon(ProgramIcon());
+  SetupIconTheme();  // the pictures the program itself finds
   QStringList args = QApplication::arguments().mid(1);
   Suffix = ApplyScreenshotLanguage(args);
   if (args.removeAll(QStringLiteral("--dark")) > 0) {
@@ -152,6 +156,7 @@ int main(int argc, char* argv[]) {
     TFormVerify form;
     form.Audit(dir.filePath(QStringLiteral("SHA256SUMS")));
     while (form.Running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    Child<QTableView>(form, "Table_Files")->resizeColumnToContents(TVerifyTableModel::ColumnName);
     ok &= Save(form, folder, "verify-audit");
   }
   {

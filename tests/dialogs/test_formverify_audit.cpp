@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "DialogChild.h"
 #include "dialogs/FormVerify.h"
 #include "dialogs/VerifyTableModel.h"
 #include "support/FullDisk.h"
@@ -59,13 +60,6 @@ bool Audit(TFormVerify& form, const QString& list) {
   return !form.Running();
 }
 
-template <class T>
-T* Child(const QWidget& form, const char* name) {
-  T* child = form.findChild<T*>(QString::fromLatin1(name));
-  if (child == nullptr) qFatal("the verify window has no %s", name);
-  return child;
-}
-
 TVerifyTableModel* Model(const QWidget& form) { return Child<TVerifyTableModel>(form, "VerifyTableModel"); }
 
 }  // namespace
@@ -87,9 +81,12 @@ class TestFormVerifyAudit : public QObject {
       TVerifyStatus Status;
       const char* Name;  // as the name column shows it
     };
-    const TExpected expected[] = {{TVerifyStatus::Ok, "ok.txt"},          {TVerifyStatus::Failed, "changed.txt"},
-                                  {TVerifyStatus::Unreadable, "adir"},    {TVerifyStatus::Moved, "old.txt → sub/new.txt"},
-                                  {TVerifyStatus::Missing, "gone.txt"},   {TVerifyStatus::New, "fresh.txt"}};
+    const TExpected expected[] = {{TVerifyStatus::Ok, "ok.txt"},
+                                  {TVerifyStatus::Failed, "changed.txt"},
+                                  {TVerifyStatus::Unreadable, "adir"},
+                                  {TVerifyStatus::Moved, "old.txt → sub/new.txt"},
+                                  {TVerifyStatus::Missing, "gone.txt"},
+                                  {TVerifyStatus::New, "fresh.txt"}};
     TVerifyTableModel* model = Model(form);
     QCOMPARE(model->rowCount(), int(std::size(expected)));
     for (int r = 0; r < model->rowCount(); ++r) {
@@ -171,6 +168,28 @@ class TestFormVerifyAudit : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!form.Running(), 60000);
     QVERIFY(form.Auditing());
     QCOMPARE(Model(form)->rowCount(), 6);
+  }
+
+  // A list the window refuses gives its message and no rows, however many files its folder holds.
+  void refusedListsSayWhy_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no line understood") << "sums.md5" << "No properly formatted checksum lines were found";
+    QTest::newRow("a folder") << "adir" << "is not a checksum file but a folder";
+  }
+  void refusedListsSayWhy() {
+    QFETCH(QString, list);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    WriteAuditFixture(dir.path());
+    QVERIFY(Write(dir.filePath("sums.md5"), "this line is no checksum line\n"));
+    TMessageBoxCapture boxes;
+    TFormVerify form;
+    QVERIFY(Audit(form, dir.filePath(list)));
+    QCOMPARE(boxes.Boxes.size(), size_t(1));
+    QVERIFY2(boxes.Boxes[0].Text.contains(message), qPrintable(boxes.Boxes[0].Text));
+    QCOMPARE(Model(form)->CheckedRows(), 0);
+    QVERIFY(!Child<QPushButton>(form, "Button_UpdateList")->isEnabled());
   }
 
   void failedWriteKeepsTheList() {
