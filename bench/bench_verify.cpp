@@ -355,7 +355,7 @@ void VerifyMillionLines(benchmark::State& state) {
     TStalls stalls;
     bool ok = false;
     int rows = 0;
-    const double seconds = RunWindow(listPath, stalls, ok, rows);
+    const double seconds = RunWindow(listPath, false, stalls, ok, rows);
     state.SetIterationTime(seconds);
     state.counters["rows"] = rows;
     state.counters["peak_mb"] = double(PeakResidentBytes() - before) / 1e6;
