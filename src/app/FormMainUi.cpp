@@ -3,6 +3,8 @@
 #include <QLayout>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/FilePanel.h"
@@ -37,7 +39,8 @@ void TFormMain::BuildBody() {
   FilePanel_ = new TFilePanel(A_.RehashFile, body);
   bodyLayout->addWidget(FilePanel_);
   HashRows_ = new THashRowsPanel(body);
-  bodyLayout->addWidget(HashRows_);
+  RowsScroll_ = new THashRowsScroll(HashRows_, body);
+  bodyLayout->addWidget(RowsScroll_);
   Status_ = new TMainStatus(body);
   bodyLayout->addSpacing(2);
   bodyLayout->addWidget(Status_->ProgressBar());
@@ -122,6 +125,17 @@ void TFormMain::ConnectSession() {
   connect(s, &THashingSession::Unreadable, this, [this](const QString& path, const QString& reason) {
     Messages_->AddMessage(mkError, RS(rs::fmain_scannotread), {path, reason});
   });
+}
+
+int TFormMain::FitRowsToScreen() {
+  int limit = QWIDGETSIZE_MAX;
+  if (const QScreen* s = screen()) {
+    // Before the window manager framed the window, a title bar's height stands in for the frame.
+    const int frame = qMax(frameGeometry().height() - height(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const int others = CollapsedClientHeight() - RowsScroll_->height();
+    limit = s->availableGeometry().height() - frame - others;
+  }
+  return RowsScroll_->FitHeight(limit);
 }
 
 bool TFormMain::MessagesVisible() const { return Messages_->IsOpen(); }
