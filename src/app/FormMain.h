@@ -149,6 +149,8 @@ class TFormMain : public QMainWindow {
   // The digest rows' area as tall as its rows, unless the window would then not fit on
   // its screen; returns by how many pixels the area grew (or shrank).
   int FitRowsToScreen();
+  // The height the window may have on its screen, without its frame.
+  int ScreenRoom() const;
   void RefreshStatusBar();
 
   // Command handlers (FormMainCommands.cpp).

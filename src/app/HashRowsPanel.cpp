@@ -232,13 +232,12 @@ int THashRowsScroll::FitHeight(int limit) {
   const int before = height();
   const int full = widget()->sizeHint().height();
   setFixedHeight(qMin(full, qMax(limit, FewestRowsShown * RowHeight)));
+  Scrolls_ = full > height();
   updateGeometry();
   return height() - before;
 }
 
-int THashRowsScroll::ScrollBarRoom() const {
-  return widget()->sizeHint().height() > height() ? verticalScrollBar()->sizeHint().width() : 0;
-}
+int THashRowsScroll::ScrollBarRoom() const { return Scrolls_ ? verticalScrollBar()->sizeHint().width() : 0; }
 
 QSize THashRowsScroll::sizeHint() const {
   return QSize(widget()->sizeHint().width() + ScrollBarRoom(), height());

@@ -107,4 +107,5 @@ class THashRowsScroll : public QScrollArea {
 
  private:
   int ScrollBarRoom() const;
+  bool Scrolls_ = false;  // fitted lower than the rows: the scroll bar takes room beside them
 };
