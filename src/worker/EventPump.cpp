@@ -30,17 +30,20 @@ QObject* TEventPump::Receiver() const {
 }
 
 void TEventPump::Post(std::unique_ptr<TWorkerEvent> event) {
-  std::lock_guard guard(Lock_);
-  if (Receiver_ == nullptr) return;
-  WorkerEventSync::Release();
-  Pending_.push_back(std::move(event));
-  if (!WakePosted_) Wake();
+  {
+    std::lock_guard guard(Lock_);
+    if (Receiver_ == nullptr) return;
+    WorkerEventSync::Release();
+    Pending_.push_back(std::move(event));
+    if (WakePosted_) return;
+    WakePosted_ = true;
+  }
+  // Outside the lock, which the receiver's thread then seldom waits for. A wake-up that
+  // comes after a detach finds no receiver and sends nothing.
+  Wake();
 }
 
-void TEventPump::Wake() {
-  WakePosted_ = true;
-  QCoreApplication::postEvent(this, new QEvent(WM_PUMP_WAKE));
-}
+void TEventPump::Wake() { QCoreApplication::postEvent(this, new QEvent(WM_PUMP_WAKE)); }
 
 bool TEventPump::event(QEvent* e) {
   if (e->type() != WM_PUMP_WAKE) return QObject::event(e);

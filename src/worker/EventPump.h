@@ -33,7 +33,6 @@ class TEventPump final : public QObject {
 
  private:
   void Deliver();
-  // With Lock_ held.
   void Wake();
 
   mutable std::mutex Lock_;
