@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QAction>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -33,6 +34,8 @@
 #include "dialogs/FormLogViewer.h"
 #include "app/FormMain.h"
 #include "app/StatusBar.h"
+#include "checksums/VerificationWriter.h"
+#include "worker/HashingSession.h"
 #include "settings/Settings.h"
 #include "util/FolderWalk.h"
 #include "worker/DigrexThread.h"
@@ -197,9 +200,52 @@ void FolderSmallFiles(benchmark::State& state) {
   if (made) QDir(folder).removeRecursively();
 }
 
+// After a tree's run: Save Log of the whole log (its first type, SUM format), then Clear
+// Log as its command does, each timed.
+void SaveAndClear(TWindow& window, THashTypes types) {
+  TVerificationWriter writer;
+  writer.HashType = *HashTypesIn(types).begin();
+  writer.Format = vfSUM;
+  writer.UseFullPath = true;
+  const QString path = BenchFolder() + QStringLiteral("/digrex_gui_bench_log.txt");
+  QElapsedTimer clock;
+  clock.start();
+  const int missing = window.form->Session().SaveLog(writer, path);
+  const double saveSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  const qint64 bytes = QFileInfo(path).size();
+  QFile::remove(path);
+  clock.start();
+  window.form->RunAction(window.form->findChild<QAction*>(QStringLiteral("ActionClearLog")));
+  window.viewer->Flush();
+  QCoreApplication::processEvents();
+  const double clearSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  std::printf("gui-tree-log: save_s=%.3f bytes=%lld without_line=%d clear_s=%.3f logged_after=%d rows_after=%d\n",
+              saveSeconds, static_cast<long long>(bytes), missing, clearSeconds, window.form->FileLog().Count(),
+              window.viewer->Model->rowCount());
+}
+
+// The tree dropped, then the window closed after closeMs: how long closing and freeing it takes.
+void CloseMidRun(std::unique_ptr<TWindow> window, const QString& folder, int64_t closeMs) {
+  window->form->FormDropFiles({folder});
+  QEventLoop loop;
+  QTimer::singleShot(static_cast<int>(closeMs), &loop, &QEventLoop::quit);
+  loop.exec();
+  const int logged = window->form->FileLog().Count();
+  QElapsedTimer clock;
+  clock.start();
+  window->form->close();
+  window.reset();
+  SharedFileQueue.Clear();
+  std::printf("gui-tree-close: after_ms=%lld logged=%d close_s=%.3f\n", static_cast<long long>(closeMs), logged,
+              static_cast<double>(clock.nsecsElapsed()) / 1e9);
+}
+
 // A folder tree (DIGREX_BENCH_GUI_TREE) dropped on the window with the types named in
 // DIGREX_BENCH_GUI_TYPES (default all ten), log viewer open, until every file is logged:
-// bench/small_files.sh times it and takes its peak memory.
+// bench/small_files.sh times it and takes its peak memory. probe_ms is the bare-thread
+// probe's longest 10 ms sleep meanwhile, to judge max_gap_ms by. With DIGREX_BENCH_GUI_SAVE
+// set, Save Log and Clear Log follow, timed; with DIGREX_BENCH_GUI_CLOSE_MS, the window is
+// closed that long after the drop instead, and its closing timed.
 void FolderTree(benchmark::State& state) {
   const QString folder = qEnvironmentVariable("DIGREX_BENCH_GUI_TREE");
   if (folder.isEmpty()) {
@@ -210,13 +256,21 @@ void FolderTree(benchmark::State& state) {
   const THashTypes types = names.isEmpty() ? AllHashTypes() : HashTypesFromNames(names);
   int files = 0;
   for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next()) ++files;
+  const int64_t closeMs = EnvNumber("DIGREX_BENCH_GUI_CLOSE_MS", 0);
   for (auto _ : state) {
-    TWindow window(types);
+    auto window = std::make_unique<TWindow>(types);
     double seconds = 0;
-    const double gap = RunUntilFinished(*window.form, files, seconds, [&] { window.form->FormDropFiles({folder}); });
+    const TSleepProbe probe;
+    if (closeMs > 0) {
+      CloseMidRun(std::move(window), folder, closeMs);
+      state.SetIterationTime(static_cast<double>(closeMs) / 1000.0);
+      continue;
+    }
+    const double gap = RunUntilFinished(*window->form, files, seconds, [&] { window->form->FormDropFiles({folder}); });
     state.SetIterationTime(seconds);
-    std::printf("gui-tree: files=%d seconds=%.3f max_gap_ms=%.1f rows=%d\n", files, seconds, gap,
-                window.viewer->Model->rowCount());
+    std::printf("gui-tree: files=%d seconds=%.3f max_gap_ms=%.1f probe_ms=%.1f rows=%d\n", files, seconds, gap,
+                probe.Longest(), window->viewer->Model->rowCount());
+    if (qEnvironmentVariableIsSet("DIGREX_BENCH_GUI_SAVE")) SaveAndClear(*window, types);
   }
 }
 

@@ -14,7 +14,9 @@
 #  - all ten with a CPU-bound program on another core: -j 1 at most 1.6 x its quiet time;
 #  - the window (bench_app's Folder/Tree: the tree dropped on the main window, log viewer
 #    open, until every file is logged), all ten, SHA256 and rhash's eight: at most 1.25 x
-#    digrexsum default; its peak memory with all ten at most 60 MB + 0.6 KB per file.
+#    digrexsum default; its peak memory with all ten at most 60 MB + 0.6 KB per file;
+#  - eight files of 512 MiB, SHA256: the window at most 1.15 x digrexsum default
+#    (LARGE=0 leaves this row out).
 # The window runs on Qt's offscreen platform. Exits 1 when a target is missed.
 # DIGREXSUM and BENCH_APP default to build-bench/, built there as a Release build if missing.
 set -euo pipefail
@@ -112,10 +114,10 @@ row "busy: all ten default / rhash eight" "${BEST[$d_ten]}" "${BEST[$r_eight]}" 
 row "busy: SHA256 default / quiet" "${BEST[$d_sha]}" "${quiet[2]}" -
 
 # The window: best time and the peak memory of its runs.
-window() {  # types -> "seconds peak_kb"
+window() {  # types [folder] -> "seconds peak_kb"
   local best="" peak=0 out t kb
   for _ in $(seq "$repeat"); do
-    out=$(DIGREX_BENCH_GUI_TREE="$tree" DIGREX_BENCH_GUI_TYPES="$1" QT_QPA_PLATFORM=offscreen \
+    out=$(DIGREX_BENCH_GUI_TREE="${2:-$tree}" DIGREX_BENCH_GUI_TYPES="$1" QT_QPA_PLATFORM=offscreen \
       /usr/bin/time -f "peak_kb=%M" "$bench_app" --benchmark_filter='Folder/Tree' 2>&1)
     t=$(echo "$out" | sed -n 's/.*gui-tree:.* seconds=\([0-9.]*\).*/\1/p' | head -1)
     kb=$(echo "$out" | sed -n 's/.*peak_kb=\([0-9]*\).*/\1/p' | tail -1)
@@ -135,4 +137,14 @@ limit_kb=$((60000 + files * 6 / 10))
 printf '%-44s %10s %10s %7s %7s %s\n' "window peak memory, all ten (KB)" "$ten_kb" "$limit_kb" \
   "$(awk -v a="$ten_kb" -v f="$files" 'BEGIN { printf "%.2f", (a - 60000) / f }')" "KB/file" \
   "$([ "$ten_kb" -le "$limit_kb" ] || { missed=1; echo MISSED; })"
+
+if [ "${LARGE:-1}" = 1 ]; then
+  mkdir "$work/large"
+  for i in $(seq 8); do head -c $((512 << 20)) /dev/urandom >"$work/large/big$i"; done
+  cat "$work/large"/* >/dev/null
+  d_large="$digrexsum -a SHA256 $work/large"
+  race "$d_large"
+  read -r w_large _ < <(window SHA256 "$work/large")
+  row "8 x 512 MiB SHA256: window / digrexsum" "$w_large" "${BEST[$d_large]}" 1.15
+fi
 exit "$missed"

@@ -111,7 +111,8 @@ void TFormMain::ApplySettings(bool initial) {
   if (!initial) HashRows_->ConvertDigestCase(Preferences_.UpperCaseHash);
   // Rows chosen or dropped: the window grows or shrinks by them, the messages area keeps its height.
   const int h = height(), minimum = minimumHeight();
-  const int grown = HashRows_->ShowMoreTypes(Preferences_.MoreHashTypes, !initial);
+  HashRows_->ShowMoreTypes(Preferences_.MoreHashTypes, !initial);
+  const int grown = FitRowsToScreen();
   if (grown != 0 && Shown_) {
     setMinimumHeight(minimum + grown);
     resize(width(), h + grown);
@@ -148,7 +149,8 @@ void TFormMain::showEvent(QShowEvent* event) {
 }
 
 void TFormMain::FormShow() {
-  // The smallest window: the designed layout with the messages area shut.
+  // The smallest window: the designed layout with the messages area shut, on this screen.
+  FitRowsToScreen();
   if (QLayout* l = centralWidget()->layout()) l->activate();
   if (layout() != nullptr) layout()->activate();
   DesignedMinimumWidth_ = width();

@@ -32,6 +32,7 @@ class TFormSettings;
 class TFormText;
 class THashingSession;
 class THashRowsPanel;
+class THashRowsScroll;
 class TMainStatus;
 class TMessagesPanel;
 class TSettings;
@@ -145,6 +146,11 @@ class TFormMain : public QMainWindow {
 
   // Messages area and status bar (FormMainUi.cpp).
   void ShowMessages(bool show, bool force);
+  // The digest rows' area as tall as its rows, unless the window would then not fit on
+  // its screen; returns by how many pixels the area grew (or shrank).
+  int FitRowsToScreen();
+  // The height the window may have on its screen, without its frame.
+  int ScreenRoom() const;
   void RefreshStatusBar();
 
   // Command handlers (FormMainCommands.cpp).
@@ -165,6 +171,7 @@ class TFormMain : public QMainWindow {
   TStartHints* StartHints_ = nullptr;
   TFilePanel* FilePanel_ = nullptr;
   THashRowsPanel* HashRows_ = nullptr;
+  THashRowsScroll* RowsScroll_ = nullptr;
   TMainStatus* Status_ = nullptr;
   int DesignedMinimumWidth_ = 0;  // without the tool bar's captions
   TMessagesPanel* Messages_ = nullptr;

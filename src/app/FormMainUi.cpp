@@ -3,6 +3,8 @@
 #include <QLayout>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/FilePanel.h"
@@ -16,6 +18,13 @@
 #include "settings/Settings.h"
 #include "i18n/ResourceStrings.h"
 #include "worker/HashingSession.h"
+
+namespace {
+
+// The height the messages area opens with.
+constexpr int OpenedMessagesHeight = 80;
+
+}  // namespace
 
 // From the top: the body (file panel, digest rows, progress bar) of fixed height, the
 // messages area that takes whatever height the window leaves, and the status bar.
@@ -37,7 +46,8 @@ void TFormMain::BuildBody() {
   FilePanel_ = new TFilePanel(A_.RehashFile, body);
   bodyLayout->addWidget(FilePanel_);
   HashRows_ = new THashRowsPanel(body);
-  bodyLayout->addWidget(HashRows_);
+  RowsScroll_ = new THashRowsScroll(HashRows_, body);
+  bodyLayout->addWidget(RowsScroll_);
   Status_ = new TMainStatus(body);
   bodyLayout->addSpacing(2);
   bodyLayout->addWidget(Status_->ProgressBar());
@@ -124,6 +134,20 @@ void TFormMain::ConnectSession() {
   });
 }
 
+int TFormMain::ScreenRoom() const {
+  const QScreen* s = screen();
+  if (s == nullptr) return QWIDGETSIZE_MAX;
+  // Before the window manager framed the window, a title bar's height stands in for the frame.
+  const int frame = qMax(frameGeometry().height() - height(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  return s->availableGeometry().height() - frame;
+}
+
+int TFormMain::FitRowsToScreen() {
+  // Room is left for the messages area to open too.
+  const int others = CollapsedClientHeight() - RowsScroll_->height() + OpenedMessagesHeight;
+  return RowsScroll_->FitHeight(ScreenRoom() - others);
+}
+
 bool TFormMain::MessagesVisible() const { return Messages_->IsOpen(); }
 
 int TFormMain::CollapsedClientHeight() const {
@@ -140,7 +164,7 @@ void TFormMain::ShowMessages(bool show, bool force) {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
   }
   int h = CollapsedClientHeight();
-  if (show && !open) h += 80;
+  if (show && !open) h = qMax(h, qMin(h + OpenedMessagesHeight, ScreenRoom()));
   resize(width(), h);
   // Apply the new height to the layout at once, so the next question about it is answered right.
   if (layout() != nullptr) layout()->activate();

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QToolButton>
 #include <algorithm>
 
@@ -14,6 +15,8 @@
 namespace {
 
 constexpr int RowHeight = 24;
+// The rows an area that scrolls shows at least.
+constexpr int FewestRowsShown = 4;
 
 // The widest label of the rows shown.
 int WidestLabel(const QFontMetrics& metrics, THashTypes shown) {
@@ -88,9 +91,8 @@ void THashRowsPanel::BuildRow(THashType type, int line, const QFont& tickFont, c
           [this, box = row.CheckBox](const QPoint& p) { emit TickMenuRequested(box->mapToGlobal(p)); });
 }
 
-int THashRowsPanel::ShowMoreTypes(THashTypes more, bool tickNew) {
+void THashRowsPanel::ShowMoreTypes(THashTypes more, bool tickNew) {
   const THashTypes ticked = TickedTypes();
-  const int before = sizeHint().height();
   const THashTypes shown = AllHashTypes() | (more & ExtraHashTypes());
   int line = 0;
   for (THashType t : EveryKnownHashType()) {
@@ -108,7 +110,6 @@ int THashRowsPanel::ShowMoreTypes(THashTypes more, bool tickNew) {
   FitTickBoxes();
   Grid_->invalidate();
   if (tickNew && TickedTypes() != ticked) emit TickedTypesChanged();
-  return sizeHint().height() - before;
 }
 
 void THashRowsPanel::FitTickBoxes() {
@@ -207,4 +208,41 @@ void THashRowsPanel::CollectDigests(THashList& hashes) {
     const THashRow& row = Row(t);
     if (row.CheckBox->isChecked() && !row.DigestEdit->text().isEmpty()) hashes.SetHash(t, row.DigestEdit->text());
   }
+}
+
+THashRowsScroll::THashRowsScroll(THashRowsPanel* rows, QWidget* parent) : QScrollArea(parent) {
+  setObjectName(QStringLiteral("ScrollBox_HashRows"));
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setWidgetResizable(true);
+  setWidget(rows);
+  // The body's own colour shows through, as before the rows had an area of their own.
+  rows->setAutoFillBackground(false);
+  viewport()->setAutoFillBackground(false);
+  setFocusPolicy(Qt::NoFocus);
+  // Tab, Shift+Tab and mnemonics move the focus from outside too, where the area's
+  // own focusNextPrevChild never sees it.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != nullptr && widget() != nullptr && widget()->isAncestorOf(now)) ensureWidgetVisible(now, 0, 2);
+  });
+}
+
+int THashRowsScroll::FitHeight(int limit) {
+  const int before = height();
+  const int full = widget()->sizeHint().height();
+  setFixedHeight(qMin(full, qMax(limit, FewestRowsShown * RowHeight)));
+  Scrolls_ = full > height();
+  updateGeometry();
+  return height() - before;
+}
+
+int THashRowsScroll::ScrollBarRoom() const { return Scrolls_ ? verticalScrollBar()->sizeHint().width() : 0; }
+
+QSize THashRowsScroll::sizeHint() const {
+  return QSize(widget()->sizeHint().width() + ScrollBarRoom(), height());
+}
+
+QSize THashRowsScroll::minimumSizeHint() const {
+  return QSize(widget()->minimumSizeHint().width() + ScrollBarRoom(), height());
 }

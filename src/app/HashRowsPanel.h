@@ -4,6 +4,7 @@
 // compare button. The ticks choose what the worker computes for the next files;
 // the boxes show the digests of the last file or text, in the case chosen by the user.
 // The ten rows are always shown; the types after them only when the user chose them.
+#include <QScrollArea>
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -34,8 +35,8 @@ class THashRowsPanel : public QWidget {
   THashTypes ShownTypes() const { return Shown_; }
   // Shows the rows of the types beyond the ten that are in the set and hides the others.
   // With tickNew, rows that were hidden start ticked and TickedTypesChanged is emitted
-  // when the ticked set changed. Returns by how many pixels the panel grew (or shrank).
-  int ShowMoreTypes(THashTypes more, bool tickNew);
+  // when the ticked set changed.
+  void ShowMoreTypes(THashTypes more, bool tickNew);
 
   // Each box := the list's digest of its type in the given case (empty when the list has none).
   void ShowDigests(const THashList& hashes, bool upperCase);
@@ -87,4 +88,24 @@ class THashRowsPanel : public QWidget {
   };
   std::optional<TPendingDigests> Pending_;
   TDisplayBatch Batch_;
+};
+
+// The rows in a frameless area that scrolls them vertically when the window may not be
+// as tall as all of them (a short screen with many rows chosen). A control of the rows
+// that takes the keyboard focus is scrolled into view.
+class THashRowsScroll : public QScrollArea {
+  Q_OBJECT
+ public:
+  THashRowsScroll(THashRowsPanel* rows, QWidget* parent);
+
+  // As tall as the rows, but at most limit (and at least a few rows); returns by how
+  // many pixels the area grew (or shrank).
+  int FitHeight(int limit);
+  // Room for the rows and, when they scroll, the scroll bar beside them.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ private:
+  int ScrollBarRoom() const;
+  bool Scrolls_ = false;  // fitted lower than the rows: the scroll bar takes room beside them
 };

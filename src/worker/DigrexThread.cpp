@@ -1,6 +1,5 @@
 #include "worker/DigrexThread.h"
 
-#include <QCoreApplication>
 #include <chrono>
 #include <cstring>
 #include <system_error>
@@ -64,15 +63,9 @@ void TDigrexThread::WaitFor() {
   if (Thread.joinable()) Thread.join();
 }
 
-void TDigrexThread::SetWindow(QObject* window) {
-  std::lock_guard guard(WindowLock);
-  Window_ = window;
-}
+void TDigrexThread::SetWindow(QObject* window) { Pump_.SetReceiver(window); }
 
-QObject* TDigrexThread::Window() const {
-  std::lock_guard guard(WindowLock);
-  return Window_;
-}
+QObject* TDigrexThread::Window() const { return Pump_.Receiver(); }
 
 void TDigrexThread::Sleep(int milliseconds) {
   std::unique_lock lock(SleepLock);
@@ -289,13 +282,7 @@ QString TDigrexThread::ReportError(const Exception& error) {
   return text;
 }
 
-void TDigrexThread::Post(std::unique_ptr<TWorkerEvent> event) {
-  // Under the lock, so that no event is posted once DetachWindow has returned.
-  std::lock_guard guard(WindowLock);
-  if (!Window_) return;
-  WorkerEventSync::Release();
-  QCoreApplication::postEvent(Window_, event.release());
-}
+void TDigrexThread::Post(std::unique_ptr<TWorkerEvent> event) { Pump_.Post(std::move(event)); }
 
 void TDigrexThread::PostEvent(TWorkerEventCode code, int64_t number) {
   Post(std::make_unique<TWorkerEvent>(code, number));

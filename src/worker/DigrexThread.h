@@ -15,6 +15,7 @@
 // of the queue, as if each were read then. A larger file is read when its turn comes,
 // its blocks shared out to the lanes. The selected types count from when a file is
 // read.
+// Events reach the receiver through a TEventPump (EventPump.h), in batches.
 // Records handed out with weFileStarted are shared (THashFilePtr), so a log
 // freed first never leaves the worker writing into a dead record.
 #include <QString>
@@ -31,6 +32,7 @@
 #include "engine/HashList.h"
 #include "util/Exception.h"
 #include "reader/DigestLanes.h"
+#include "worker/EventPump.h"
 #include "worker/FileQueue.h"
 #include "worker/ReadAhead.h"
 #include "reader/ReaderThread.h"
@@ -126,8 +128,7 @@ class TDigrexThread {
   void CheckRead(const TReadResult& result, const QString& name);
   void Post(std::unique_ptr<TWorkerEvent> event);
 
-  mutable std::mutex WindowLock;
-  QObject* Window_ = nullptr;
+  TEventPump Pump_;  // the receiver of events, and those not yet sent to it
   std::mutex SleepLock;
   std::condition_variable SleepSignal;
   std::atomic<bool> Terminated_{false};

@@ -11,6 +11,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -126,6 +129,42 @@ class TestExtraRows : public QObject {
     Control<QCheckBox>(f, "CheckBox", htCRC32C)->click();
     f.close();
     QCOMPARE(settings.HashTypes, HashTypeBit(htMD5) | HashTypeBit(htBLAKE3) | HashTypeBit(htCRC32C));
+  }
+
+  // Every row chosen on a screen too short for them all: the window fits the screen, the
+  // rows scroll, and Tab from the first row reaches the last, which scrolls into view.
+  void allRowsScrollOnAShortScreen() {
+    TSettings settings;
+    settings.SetDefaults();
+    settings.MoreHashTypes = ExtraHashTypes();
+    TFormMain f(settings, {}, std::make_unique<TSilentWorker>());
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto* area = f.findChild<QScrollArea*>(QStringLiteral("ScrollBox_HashRows"));
+    QVERIFY(area != nullptr);
+    QCOMPARE(area->frameShape(), QFrame::NoFrame);
+    const QRect screen = f.screen()->availableGeometry();
+    QVERIFY2(f.frameGeometry().height() <= screen.height(), qPrintable(QString::number(f.frameGeometry().height())));
+    QVERIFY(area->verticalScrollBar()->maximum() > 0);
+    QTRY_VERIFY(RowsFit(f, htCRC32));
+    const THashType last = static_cast<THashType>(LastKnownHashType);
+    auto inView = [&](QWidget* control) {
+      const QRect shown(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+      return area->viewport()->rect().contains(shown);
+    };
+    QToolButton* lastButton = Control<QToolButton>(f, "SB_Compare", last);
+    QVERIFY(!inView(lastButton));
+    QWidget* first = Control<QWidget>(f, "SB_Select", htCRC32);
+    first->setFocus();
+    QTRY_VERIFY(first->hasFocus());
+    for (int i = 0; i < 200 && !lastButton->hasFocus(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(lastButton->hasFocus());
+    QTRY_VERIFY(inView(lastButton));
+    QVERIFY(!inView(first));
+    // Shift+Tab back to the first row brings it into view again.
+    for (int i = 0; i < 200 && !first->hasFocus(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QVERIFY(first->hasFocus());
+    QTRY_VERIFY(inView(first));
   }
 
   void extraRowsWorkAsTheTenDo() {

@@ -502,7 +502,7 @@ TEST_P(DigrexThreadTest, CancelAmongSmallFilesReadAhead) {
   for (int i = 0; i < count; ++i) {
     const QByteArray data = Pattern(100 + i, static_cast<uint32_t>(i + 1));
     Queue.Push(Write(QStringLiteral("f%1").arg(i), data));
-    sequences.push_back(SmallFileEvents("f" + std::to_string(i), data.size()));
+    sequences.push_back(SmallFileEvents(QStringLiteral("f%1").arg(i).toStdString(), data.size()));
   }
   Worker->OnBlock = [&](const THashFile& record, int64_t) {
     if (record.FileName.endsWith(QStringLiteral("/f%1").arg(cancelAt))) {

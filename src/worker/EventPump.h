@@ -1,0 +1,44 @@
+#pragma once
+// Hands the worker's events to their receiver in posting order, a batch at a time.
+// Posted one by one, each event of a small file costs the worker a Qt posting and,
+// as often as not, a wake-up of the receiver's thread: six events a file, thousands
+// of files a second. Here the worker only adds an event to a list under a lock, and
+// posts one wake-up to the pump when none is pending; on the receiver's thread the pump
+// then sends the listed events one by one, so the receiver still gets each TWorkerEvent
+// in its event(), in the order posted.
+#include <QObject>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "worker/WorkerEvent.h"
+
+class TEventPump final : public QObject {
+ public:
+  TEventPump() = default;
+  ~TEventPump() override;
+  TEventPump(const TEventPump&) = delete;
+  TEventPump& operator=(const TEventPump&) = delete;
+
+  // The receiver of the events; nullptr: events are dropped and those pending freed,
+  // and none is sent once this returns. Called on the pump's thread, which becomes the
+  // receiver's.
+  void SetReceiver(QObject* receiver);
+  QObject* Receiver() const;
+  // Any thread: the event is sent to the receiver on its thread after those posted before.
+  void Post(std::unique_ptr<TWorkerEvent> event);
+
+ protected:
+  bool event(QEvent* e) override;
+
+ private:
+  void Deliver();
+  void Wake();
+
+  mutable std::mutex Lock_;
+  QObject* Receiver_ = nullptr;
+  std::deque<std::unique_ptr<TWorkerEvent>> Pending_;
+  // Taken from Pending_ by the pump's thread and being sent: no lock.
+  std::deque<std::unique_ptr<TWorkerEvent>> Sending_;
+  bool WakePosted_ = false;
+};
