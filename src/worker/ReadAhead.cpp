@@ -85,14 +85,16 @@ size_t TReadAhead::Count() const {
 void TReadAhead::Put(std::unique_ptr<TAheadFile> file) {
   auto item = std::make_shared<TItem>();
   // A file whose properties could not be read is not read either.
-  item->Done = static_cast<bool>(file->PropertiesFailure);
+  const bool toRead = !file->PropertiesFailure;
+  item->Done = !toRead;
   item->File = std::move(file);
   {
     std::lock_guard guard(State_->Lock);
     State_->Items.push_back(item);
-    if (!item->Done) State_->Waiting.push_back(item);
+    if (toRead) State_->Waiting.push_back(item);
   }
-  if (!item->Done) State_->Work.notify_one();
+  // Once handed over, the item is the reading threads': its fields are read under the lock only.
+  if (toRead) State_->Work.notify_one();
 }
 
 const TAheadFile* TReadAhead::Head() const {
