@@ -60,7 +60,7 @@ eight_ours="CRC32,MD4,MD5,SHA1,SHA256,SHA512,RipeMD160,ED2K"
 all_ten="CRC32,MD2,MD4,MD5,SHA1,SHA256,SHA512,RipeMD128,RipeMD160,ED2K"
 
 # "wall cpu": elapsed seconds, and user plus system seconds.
-seconds() { /usr/bin/time -f "%e %U %S" "$@" 2>&1 >/dev/null | tail -1 | awk '{ printf "%s %.2f", $1, $2 + $3 }'; }
+seconds() { /usr/bin/time -f "%e %U %S" "$@" 2>&1 >/dev/null | tail -1 | awk '{ printf "%s %.2f\n", $1, $2 + $3 }'; }
 below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(b == "" || a < b) }'; }
 # The best of REPEAT runs of each command, the commands taking turns: BEST[command] the
 # wall time, CPU[command] the CPU time.
