@@ -24,7 +24,9 @@
 # DIGREXSUM defaults to build-bench/digrexsum, built there as a Release build if missing.
 # rhash must be installed (`make bench` installs it). BIG_MIB (default 1024), MANY_MIB
 # (default 128) and SMALL_FILES (default 20000) shrink the inputs for a quick look;
-# NICE sets the niceness of the timed runs (default -10 as root, else 0).
+# NICE sets the niceness of the timed runs (default -10 as root, else 0). TYPES (names
+# split by blanks, as in the table below) races only those types on the 1 GiB file,
+# and nothing after them.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -145,6 +147,7 @@ peer_sets=(
 for set in "${peer_sets[@]}"; do
   IFS='|' read -r -a fields <<<"$set"
   type=${fields[0]}
+  [ -z "${TYPES:-}" ] || [[ " $TYPES " == *" $type "* ]] || continue
   digits=${fields[1]}
   ours="./digrexsum -a $type big.bin"
   ours_digest=$(digest_of "$digits" ./digrexsum -a "$type" big.bin)
@@ -184,6 +187,11 @@ for set in "${peer_sets[@]}"; do
   done
   row "$type" "${best_peer% big.bin}" "${BEST[$best_peer]}" "${BEST[$ours]}" 1.00
 done
+
+if [ -n "${TYPES:-}" ]; then
+  [ "$missed" = 0 ] || { echo "$missed target(s) missed"; exit 1; }
+  exit 0
+fi
 
 # BLAKE3 against b3sum as it runs by default: on every core, the file mapped.
 if command -v b3sum >/dev/null; then

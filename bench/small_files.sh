@@ -17,7 +17,9 @@
 #    digrexsum default; its peak memory with all ten at most 60 MB + 0.6 KB per file;
 #  - eight files of 512 MiB, SHA256: the window at most 1.15 x digrexsum default
 #    (LARGE=0 leaves this row out).
-# The window runs on Qt's offscreen platform. Exits 1 when a target is missed.
+# The window runs on Qt's offscreen platform; WINDOW=0 leaves its rows out. Each row gives
+# wall seconds, and user+sys CPU seconds (the least of the runs) after them. Exits 1 when a
+# target is missed.
 # DIGREXSUM and BENCH_APP default to build-bench/, built there as a Release build if missing.
 set -euo pipefail
 
@@ -30,7 +32,8 @@ per_folder=$((files >= 1000000 ? 1000 : files / 100))
 
 . "$root/bench/bench_program.sh"
 digrexsum="$(bench_program digrexsum "${1:-${DIGREXSUM:-}}")"
-bench_app="$(bench_program bench_app "${2:-${BENCH_APP:-}}")"
+bench_app=""
+[ "${WINDOW:-1}" = 0 ] || bench_app="$(bench_program bench_app "${2:-${BENCH_APP:-}}")"
 command -v rhash >/dev/null || { echo "small_files.sh: rhash is missing (make bench installs it)" >&2; exit 2; }
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/digrex-small.XXXXXX")"
@@ -58,29 +61,34 @@ eight_rhash="--crc32 --md4 --md5 --sha1 --sha256 --sha512 --ripemd160 --ed2k"
 eight_ours="CRC32,MD4,MD5,SHA1,SHA256,SHA512,RipeMD160,ED2K"
 all_ten="CRC32,MD2,MD4,MD5,SHA1,SHA256,SHA512,RipeMD128,RipeMD160,ED2K"
 
-seconds() { /usr/bin/time -f "%e" "$@" 2>&1 >/dev/null | tail -1; }
-# The best of REPEAT runs of each command, the commands taking turns: BEST[command].
-declare -A BEST
+# "wall cpu": elapsed seconds, and user plus system seconds.
+seconds() { /usr/bin/time -f "%e %U %S" "$@" 2>&1 >/dev/null | tail -1 | awk '{ printf "%s %.2f\n", $1, $2 + $3 }'; }
+below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(b == "" || a < b) }'; }
+# The best of REPEAT runs of each command, the commands taking turns: BEST[command] the
+# wall time, CPU[command] the CPU time.
+declare -A BEST CPU
 race() {
-  local cmd t
-  for cmd in "$@"; do BEST[$cmd]=""; done
+  local cmd t c
+  for cmd in "$@"; do BEST[$cmd]=""; CPU[$cmd]=""; done
   for _ in $(seq "$repeat"); do
     for cmd in "$@"; do
       # shellcheck disable=SC2086
-      t=$(seconds $cmd)
-      if [ -z "${BEST[$cmd]}" ] || awk -v a="$t" -v b="${BEST[$cmd]}" 'BEGIN { exit !(a < b) }'; then BEST[$cmd]=$t; fi
+      read -r t c < <(seconds $cmd)
+      if below "$t" "${BEST[$cmd]}"; then BEST[$cmd]=$t; fi
+      if below "$c" "${CPU[$cmd]}"; then CPU[$cmd]=$c; fi
     done
   done
 }
 
 missed=0
-printf '%-44s %10s %10s %7s %7s\n' "row" "ours s" "theirs s" "ratio" "target"
-row() {  # label ours theirs limit
-  local ratio verdict
+printf '%-44s %10s %10s %7s %7s %s\n' "row" "ours s" "theirs s" "ratio" "target" "(cpu s: ours theirs ratio)"
+row() {  # label ours theirs limit [ours_cpu theirs_cpu]
+  local ratio verdict cpu=""
   ratio=$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
   verdict=$(awk -v r="$ratio" -v l="$4" 'BEGIN { print (l == "-" || r <= l) ? "" : "MISSED" }')
   [ -z "$verdict" ] || missed=1
-  printf '%-44s %10s %10s %7s %7s %s\n' "$1" "$2" "$3" "$ratio" "$4" "$verdict"
+  [ -z "${5:-}" ] || cpu=$(awk -v a="$5" -v b="$6" 'BEGIN { printf "(cpu %s %s %.2f)", a, b, (b > 0 ? a / b : 0) }')
+  printf '%-44s %10s %10s %7s %7s %s %s\n' "$1" "$2" "$3" "$ratio" "$4" "$cpu" "$verdict"
 }
 
 # Every entry and page in the cache first.
@@ -94,10 +102,10 @@ d_ten_j1="$digrexsum -j 1 -a $all_ten $tree"
 d_sha="$digrexsum -a SHA256 $tree"
 r_sha="rhash -r --sha256 $tree"
 race "$d_eight" "$r_eight" "$d_ten" "$d_ten_j1" "$d_sha" "$r_sha"
-row "eight: digrexsum / rhash -r" "${BEST[$d_eight]}" "${BEST[$r_eight]}" 0.6
-row "all ten: digrexsum / rhash eight" "${BEST[$d_ten]}" "${BEST[$r_eight]}" 0.8
-row "all ten: digrexsum -j 1 / default" "${BEST[$d_ten_j1]}" "${BEST[$d_ten]}" 2.2
-row "SHA256: digrexsum / rhash -r --sha256" "${BEST[$d_sha]}" "${BEST[$r_sha]}" -
+row "eight: digrexsum / rhash -r" "${BEST[$d_eight]}" "${BEST[$r_eight]}" 0.6 "${CPU[$d_eight]}" "${CPU[$r_eight]}"
+row "all ten: digrexsum / rhash eight" "${BEST[$d_ten]}" "${BEST[$r_eight]}" 0.8 "${CPU[$d_ten]}" "${CPU[$r_eight]}"
+row "all ten: digrexsum -j 1 / default" "${BEST[$d_ten_j1]}" "${BEST[$d_ten]}" 2.2 "${CPU[$d_ten_j1]}" "${CPU[$d_ten]}"
+row "SHA256: digrexsum / rhash -r --sha256" "${BEST[$d_sha]}" "${BEST[$r_sha]}" - "${CPU[$d_sha]}" "${CPU[$r_sha]}"
 quiet_j1="${BEST[$d_ten_j1]}"
 quiet=("${BEST[$d_eight]}" "${BEST[$d_ten]}" "${BEST[$d_sha]}")
 
@@ -110,8 +118,10 @@ kill "$busy_pid" 2>/dev/null || true
 wait "$busy_pid" 2>/dev/null || true
 busy_pid=""
 row "busy: all ten -j 1 / quiet -j 1" "${BEST[$d_ten_j1]}" "$quiet_j1" 1.6
-row "busy: all ten default / rhash eight" "${BEST[$d_ten]}" "${BEST[$r_eight]}" -
+row "busy: all ten default / rhash eight" "${BEST[$d_ten]}" "${BEST[$r_eight]}" - "${CPU[$d_ten]}" "${CPU[$r_eight]}"
 row "busy: SHA256 default / quiet" "${BEST[$d_sha]}" "${quiet[2]}" -
+
+[ "${WINDOW:-1}" != 0 ] || exit "$missed"
 
 # The window: best time and the peak memory of its runs.
 window() {  # types [folder] -> "seconds peak_kb"

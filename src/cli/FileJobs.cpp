@@ -82,6 +82,8 @@ class TFileJobs::TImpl {
     while (!Steps_.empty()) EmitHead();
   }
 
+  std::function<void()> BeforeWait;
+
  private:
   // One job at a time on the calling thread: asked for, or no thread could be started.
   bool Serial() const { return JobCount_ == 1 || NoWorkers_; }
@@ -122,6 +124,7 @@ class TFileJobs::TImpl {
       Hasher_ = std::make_unique<TFileHasher>();
       Hasher_->OnProgress = [this](uint64_t done, uint64_t total) { Progress_.Advance(done, total); };
     }
+    if (!job.RegularOnly && BeforeWait) BeforeWait();
     Progress_.FileStarted(job.Paths.value(0));
     RunJob(*Hasher_, job);
   }
@@ -144,13 +147,29 @@ class TFileJobs::TImpl {
       RunJob(hasher, step->Job);
       lock.lock();
       step->Finished = true;
-      if (HeadWaiting_) HeadDone_.notify_one();
+      if (Awaited_ == step) HeadDone_.notify_one();
     }
   }
 
-  // Hands out the finished steps at the head, and waits for the head while too many are queued.
+  // Hands out the finished steps at the head. While too many are queued, waits until a
+  // quarter of them are done rather than for each head in turn: waking up once a file
+  // would cost more than a small file's digests.
   void EmitFinished() {
+    if (Steps_.size() >= MaxQueued) WaitFor(*Steps_[MaxQueued / 4]);
     while (!Steps_.empty() && (Steps_.front()->Finished || Steps_.size() >= MaxQueued)) EmitHead();
+  }
+
+  void WaitFor(const TStep& step) {
+    if (step.Finished) return;
+    if (BeforeWait) BeforeWait();
+    std::unique_lock lock(Mutex_);
+    Awaited_ = &step;
+    while (!step.Finished) {
+      HeadDone_.wait_for(lock, std::chrono::milliseconds(TProgressLine::RedrawEveryMs));
+      if (!step.Finished)
+        Progress_.Overall(Steps_.front()->Job.Paths.value(0), ReadBytes_.load(std::memory_order_relaxed));
+    }
+    Awaited_ = nullptr;
   }
 
   void EmitHead() {
@@ -160,15 +179,7 @@ class TFileJobs::TImpl {
       RunHere(head.Job);
       head.Finished = true;
     }
-    if (!head.Finished) {
-      std::unique_lock lock(Mutex_);
-      HeadWaiting_ = true;
-      while (!head.Finished) {
-        HeadDone_.wait_for(lock, std::chrono::milliseconds(TProgressLine::RedrawEveryMs));
-        if (!head.Finished) Progress_.Overall(head.Job.Paths.value(0), ReadBytes_.load(std::memory_order_relaxed));
-      }
-      HeadWaiting_ = false;
-    }
+    WaitFor(head);
     const std::unique_ptr<TStep> step = std::move(Steps_.front());
     Steps_.pop_front();
     if (step->Done) step->Done(step->Job);
@@ -187,7 +198,7 @@ class TFileJobs::TImpl {
   std::condition_variable HeadDone_;
   std::deque<TStep*> Waiting_;  // for a worker
   bool Stopping_ = false;
-  bool HeadWaiting_ = false;
+  const TStep* Awaited_ = nullptr;  // by the calling thread
   std::atomic<uint64_t> ReadBytes_{0};  // by all workers, for the progress line
   std::vector<std::thread> Workers_;
 };
@@ -202,3 +213,5 @@ void TFileJobs::Submit(TFileJob job, TDone done) { Impl_->Submit(std::move(job),
 void TFileJobs::Then(std::function<void()> action) { Impl_->Then(std::move(action)); }
 
 void TFileJobs::Finish() { Impl_->Finish(); }
+
+void TFileJobs::BeforeWait(std::function<void()> action) { Impl_->BeforeWait = std::move(action); }

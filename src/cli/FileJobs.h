@@ -44,6 +44,10 @@ class TFileJobs {
   void Then(std::function<void()> action);
   // Waits until everything queued is done.
   void Finish();
+  // Called on the calling thread before it may wait: for a worker's file, or for a
+  // file it reads itself that may be slow to give its bytes (one named, not found in
+  // a folder: a pipe, a device, standard input).
+  void BeforeWait(std::function<void()> action);
 
  private:
   class TImpl;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "cli/DigestLines.h"
 #include "cli/DigrexSum.h"
 #include "cli/FileJobs.h"
 #include "cli/JsonLines.h"
@@ -20,13 +21,16 @@ class THashRun {
         Types_(options.HashingTypes()),
         Format_(options.HashingFormat()),
         Style_{options.BinaryMarker, !options.Zero},
-        Jobs_(options.JobCount(), output.Progress()) {}
+        LineEnd_(options.Zero ? QByteArray(1, '\0') : options.CrLf ? QByteArray("\r\n") : QByteArray("\n")),
+        Lines_(Format_, Style_, LineEnd_, [this](THashType t) { return Options_.UpperDigest(Format_, t); }),
+        Jobs_(options.JobCount(), output.Progress()) {
+    Output_.LineEnd = LineEnd_;
+    // A system call per file cost more than the digests of a small one.
+    Output_.Batch(true);
+    Jobs_.BeforeWait([this] { Output_.Flush(); });
+  }
 
   int Run() {
-    if (Options_.Zero)
-      Output_.LineEnd = QByteArray(1, '\0');
-    else if (Options_.CrLf)
-      Output_.LineEnd = "\r\n";
     if (Options_.Header) Output_.Line(VerificationHeaderLine(Format_ == vfSFV ? vfSFV : vfSUM));
     for (const QString& path : Options_.Paths) HashPath(path);
     Jobs_.Finish();
@@ -82,15 +86,17 @@ class THashRun {
       Failed_ = true;
       return;
     }
-    // A system call per line cost more than the digests of a small file.
+    if (!Options_.Json) {
+      // Formatting a text per line cost more than the digests of a small file.
+      QByteArray bytes;
+      Lines_.Append(bytes, name, Types_, job.Digests);
+      Output_.LineBytes(bytes);
+      return;
+    }
     QStringList lines;
     for (THashType t : HashTypesIn(Types_)) {
-      QString digest = job.Digests.GetHash(t);
-      digest = ApplyDigestCase(digest, Options_.UpperDigest(Format_, t));
-      if (Options_.Json)
-        lines << TJsonLine().Add("name", name).Add("type", HashTypeToName(t)).Add("actual", digest).Text();
-      else
-        lines << FormatDigestLine(Format_, t, digest, name, Style_);
+      const QString digest = ApplyDigestCase(job.Digests.GetHash(t), Options_.UpperDigest(Format_, t));
+      lines << TJsonLine().Add("name", name).Add("type", HashTypeToName(t)).Add("actual", digest).Text();
     }
     Output_.Lines(lines);
   }
@@ -100,6 +106,8 @@ class THashRun {
   const THashTypes Types_;
   const TVerificationFormat Format_;
   const TLineStyle Style_;
+  const QByteArray LineEnd_;
+  TDigestLines Lines_;
   TFileJobs Jobs_;
   bool Failed_ = false;
 };

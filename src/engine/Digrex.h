@@ -15,6 +15,9 @@ class TDigrex {
  public:
   virtual ~TDigrex() = default;
   virtual QString DigestText() const = 0;
+  // After Final: the digest's bytes, which DigestText writes as text (the type's
+  // DigestBytes of them); nullptr for a digester that gives text only.
+  virtual const unsigned char* DigestBytes() const { return nullptr; }
   virtual void Init() {}
   virtual void Update(const void* data, uint32_t count) = 0;
   virtual void Final() {}

@@ -19,6 +19,7 @@ class TDigrexED2K final : public TDigrex {
 
   TDigrexED2K();
   QString DigestText() const override;
+  const unsigned char* DigestBytes() const override { return FinalDigest.data(); }
   void Init() override;
   void Update(const void* data, uint32_t count) override;
   void Final() override;

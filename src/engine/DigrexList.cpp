@@ -35,5 +35,9 @@ void TDigrexList::Final() {
 }
 
 void TDigrexList::GetResults(THashList& target) const {
-  for (THashType t : HashTypesIn(Enabled_)) target.SetHash(t, Digesters_[t]->DigestText());
+  for (THashType t : HashTypesIn(Enabled_)) {
+    // Bytes where the digester has them: no text made and parsed again for each file.
+    if (const unsigned char* bytes = Digesters_[t]->DigestBytes()) target.SetDigest(t, bytes);
+    else target.SetHash(t, Digesters_[t]->DigestText());
+  }
 }

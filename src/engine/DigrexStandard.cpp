@@ -18,11 +18,12 @@ void TDigrexCRC32::JoinPart(TDigrex& part, uint64_t partBytes) {
   Value = uint32_t(crc32_combine(Value, next.Value, static_cast<z_off_t>(partBytes)));
 }
 
-QString TDigrexCRC32::DigestText() const {
-  const std::array<unsigned char, 4> bytes{uint8_t(Value >> 24), uint8_t(Value >> 16), uint8_t(Value >> 8),
-                                           uint8_t(Value)};
-  return DigestBytesToText(htCRC32, bytes.data());
+const unsigned char* TDigrexCRC32::DigestBytes() const {
+  Bytes_ = {uint8_t(Value >> 24), uint8_t(Value >> 16), uint8_t(Value >> 8), uint8_t(Value)};
+  return Bytes_.data();
 }
+
+QString TDigrexCRC32::DigestText() const { return DigestBytesToText(htCRC32, DigestBytes()); }
 
 TDigrexMD2::TDigrexMD2() : TCoreDigrex(std::make_unique<CryptoPP::Weak::MD2>()) {}
 

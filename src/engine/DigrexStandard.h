@@ -12,6 +12,7 @@
 class TDigrexCRC32 final : public TDigrex {
  public:
   QString DigestText() const override;
+  const unsigned char* DigestBytes() const override;
   void Init() override { Value = 0; }
   void Update(const void* data, uint32_t count) override;
   // The CRCs of consecutive stretches join in a few steps (zlib's crc32_combine).
@@ -21,6 +22,7 @@ class TDigrexCRC32 final : public TDigrex {
 
  private:
   uint32_t Value = 0;
+  mutable std::array<unsigned char, 4> Bytes_{};  // Value, big-endian, as written
 };
 
 // A digester over one library core: the core digests, the type's record decides the
@@ -29,6 +31,7 @@ template <class Core, THashType Type>
 class TCoreDigrex : public TDigrex {
  public:
   QString DigestText() const override { return DigestBytesToText(Type, Digest_.data()); }
+  const unsigned char* DigestBytes() const override { return Digest_.data(); }
   void Init() override { Core_.Start(); }
   void Update(const void* data, uint32_t count) override { Core_.Feed(data, count); }
   void Final() override { Core_.Finish(Digest_.data()); }

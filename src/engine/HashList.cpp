@@ -60,14 +60,30 @@ void THashList::SetHash(int type, const QString& text) {
   Types |= HashTypeBit(type);
   char bytes[MaxDigestBytes];
   if (DigestBytes(type, text, bytes)) {
-    const int size = HashTypeInfo(type).DigestBytes;
-    // The digesters give their digests in type order: mostly an append.
-    if ((Types & ~TextTypes_ & ~HashTypeBit(type)) < HashTypeBit(type)) Bytes_.append(bytes, size);
-    else Bytes_.insert(ByteOffset(type), bytes, size);
+    InsertBytes(type, bytes);
   } else {
     TextTypes_ |= HashTypeBit(type);
     Texts_.insert(TextIndex(type), text);
   }
+}
+
+void THashList::SetDigest(int type, const void* bytes) {
+  if (!ValidType(type) || HashTypeInfo(type).DigestBytes <= 0) return;
+  Remove(type);
+  Types |= HashTypeBit(type);
+  InsertBytes(type, static_cast<const char*>(bytes));
+}
+
+void THashList::InsertBytes(int type, const char* bytes) {
+  const int size = HashTypeInfo(type).DigestBytes;
+  // The digesters give their digests in type order: mostly an append.
+  if ((Types & ~TextTypes_ & ~HashTypeBit(type)) < HashTypeBit(type)) Bytes_.append(bytes, size);
+  else Bytes_.insert(ByteOffset(type), bytes, size);
+}
+
+const char* THashList::DigestData(int type) const {
+  if (!HasHash(type) || HasHashType(TextTypes_, type)) return nullptr;
+  return Bytes_.constData() + ByteOffset(type);
 }
 
 void THashList::Clear() {

@@ -15,6 +15,11 @@ class THashList {
   // The digest text exactly as set.
   QString GetHash(int type) const;
   void SetHash(int type, const QString& text);
+  // The digest as its bytes (the type's DigestBytes of them), kept as SetHash keeps
+  // the text those bytes make.
+  void SetDigest(int type, const void* bytes);
+  // The bytes of the type's digest; nullptr when it is kept as text or absent.
+  const char* DigestData(int type) const;
   void Clear();
   QString FirstHash() const;
   THashType FindType(const QString& digest) const;
@@ -27,6 +32,7 @@ class THashList {
   int ByteOffset(int type) const;
   int TextIndex(int type) const;
   void Remove(int type);
+  void InsertBytes(int type, const char* bytes);
 
   THashTypes TextTypes_ = 0;  // of Types, those kept as text
   QByteArray Bytes_;          // the digests of the other types, in type order

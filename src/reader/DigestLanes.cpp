@@ -43,20 +43,26 @@ std::vector<THashTypes> TDigestLanes::PlanLanes(THashTypes types, unsigned laneC
 }
 
 TDigestLanes::TDigestLanes(TDigrexList& list, unsigned threadCount, uint32_t blockSize)
-    : List_(list), FullBlock_(blockSize) {
-  if (threadCount < 2) return;
-  for (size_t i = 0; i < threadCount; ++i) {
+    : List_(list), FullBlock_(blockSize), Wanted_(threadCount < 2 ? 0 : threadCount) {}
+
+bool TDigestLanes::StartLanes() {
+  // Started for the first digest that uses them: a run whose files all stay on the
+  // caller's thread (small ones, or one fast type from memory) pays for no thread.
+  while (Lanes_.size() < Wanted_) {
     auto lane = std::make_unique<TLane>();
+    const size_t i = Lanes_.size();
     try {
       lane->Thread = std::thread([this, &lane = *lane, i] { LaneBody(lane, i); });
     } catch (const std::system_error&) {
       // No more threads to be had (ulimit -u, little address space): fewer lanes,
       // down to none, when the digests run on the caller's thread.
+      Wanted_ = static_cast<unsigned>(Lanes_.size());
       break;
     }
     std::lock_guard guard(Mutex_);
     Lanes_.push_back(std::move(lane));
   }
+  return !Lanes_.empty();
 }
 
 TDigestLanes::~TDigestLanes() {
@@ -157,10 +163,12 @@ void TDigestLanes::Init(THashTypes types, uint64_t expectedBytes, const std::fun
   const bool oneBlock = expectedBytes <= FullBlock_;
   Serial_ = oneBlock && Cost(types, static_cast<double>(expectedBytes)) < SerialCostLimit;
   if (!Serial_) {
-    Plan_ = PlanLanes(types, static_cast<unsigned>(Lanes_.size()));
+    Plan_ = PlanLanes(types, Wanted_);
     Serial_ = oneBlock && Plan_.size() <= 1;
     if (!Serial_ && Plan_.size() == 1 && Cost(types, CachedSerialRate) <= 1.0 && fromMemory) Serial_ = fromMemory();
   }
+  if (!Serial_ && !StartLanes()) Serial_ = true;
+  if (!Serial_ && Plan_.size() > Lanes_.size()) Plan_ = PlanLanes(types, static_cast<unsigned>(Lanes_.size()));
   if (Serial_) Plan_.clear();
   std::lock_guard guard(Mutex_);
   Active_ = Plan_.size();
@@ -279,7 +287,7 @@ void TDigestLanes::Final() {
 }
 
 void TDigestLanes::Abandon() {
-  if (!Parallel()) return;
+  if (Lanes_.empty()) return;
   std::unique_lock lock(Mutex_);
   if (MinDone() == Submitted_) return;
   Discarding_ = true;

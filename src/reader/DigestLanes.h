@@ -9,7 +9,7 @@
 //
 // Use for one digest: Init, Reserve, then per block NextBlock + Submit (or
 // Update, which copies), then Final and GetResults; Abandon drops a digest
-// half-way. Lane threads are created once and live as long as the object.
+// half-way. Lane threads start when a digest first needs them and live as long as the object.
 #include <QByteArray>
 #include <cstdint>
 #include <exception>
@@ -69,8 +69,10 @@ class TDigestLanes {
   TDigestLanes(const TDigestLanes&) = delete;
   TDigestLanes& operator=(const TDigestLanes&) = delete;
 
-  // Lane threads exist; a digest may still run on the caller's thread (see Init).
-  bool Parallel() const { return !Lanes_.empty(); }
+  // Lane threads exist, or start when a digest first needs them (fewer, or none,
+  // where the system will not start as many); a digest may still run on the
+  // caller's thread (see Init).
+  bool Parallel() const { return Wanted_ > 0; }
   // The current digest is shared out to the lanes.
   bool InLanes() const { return Parallel() && !Serial_; }
   TDigrexList& List() const { return List_; }
@@ -120,6 +122,7 @@ class TDigestLanes {
     std::thread Thread;
   };
 
+  bool StartLanes();  // false: none could be started
   void LaneBody(TLane& lane, size_t index);
   uint64_t MinDone() const;  // under Mutex_
   void WakeLanes();     // by the producer, or under Mutex_
@@ -130,6 +133,7 @@ class TDigestLanes {
 
   TDigrexList& List_;
   const uint32_t FullBlock_;
+  unsigned Wanted_;  // lane threads to start; 0: sequential
   std::vector<std::unique_ptr<TLane>> Lanes_;
   std::vector<THashTypes> Plan_;
   std::vector<std::unique_ptr<uint8_t[]>> Buffers_;

@@ -45,6 +45,26 @@ TEST_F(CheckStream, TheFirstResultComesBeforeTheRestOfTheListIsWritten) {
   EXPECT_EQ(process.exitCode(), 0);
 }
 
+// Lines wait to be written together only while nothing can keep the run waiting:
+// before standard input is read, the lines of the files before it are out.
+TEST_F(CheckStream, LinesBeforeStandardInputComeBeforeItsEnd) {
+  Write(QStringLiteral("a"), "abc");
+  for (const char* jobs : {"1", "2"}) {
+    QProcess process;
+    process.setWorkingDirectory(Dir.path());
+    process.start(QStringLiteral(DIGREXSUM_PATH), {QStringLiteral("-j"), QString::fromLatin1(jobs), QStringLiteral("a"),
+                                                   QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForStarted());
+    QByteArray out;
+    EXPECT_TRUE(WaitForOutput(process, out, Sha256Abc + "  a\n", 20000)) << "-j " << jobs;
+    process.write("abc");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(20000));
+    out += process.readAllStandardOutput();
+    EXPECT_EQ(out, Sha256Abc + "  a\n" + Sha256Abc + "  -\n");
+  }
+}
+
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // Under a limit of address space that a list held in memory would pass in a second.
 TRun SumLimited(const QStringList& args, const QString& folder, const QByteArray& input = {}) {

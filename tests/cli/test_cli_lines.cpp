@@ -5,10 +5,16 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "cli/CliOptions.h"
+#include "cli/CliOutput.h"
+#include "cli/DigestLines.h"
 #include "cli/FileHasher.h"
 #include "cli/ProgressLine.h"
 #include "engine/QStringPrinter.h"
+#include "util/PathCodec.h"
 
 namespace {
 
@@ -123,6 +129,78 @@ TEST(ProgressLine, DrawsOnlyWhenEnabledAndClearsItself) {
     EXPECT_TRUE(text.contains("big.iso")) << text.toStdString();
     EXPECT_TRUE(text.contains(" 25%")) << text.toStdString();
     EXPECT_TRUE(text.endsWith("\r\x1b[K")) << "the line is taken off when done";
+  }
+}
+
+// The lines made from bytes are those the list writers make, whatever the name,
+// format, style, case and line end; a digest kept as text goes the writers' way.
+TEST(DigestLines, EqualTheWritersLines) {
+  THashList digests;
+  unsigned char bytes[MaxDigestBytes];
+  for (int i = 0; i < MaxDigestBytes; ++i) bytes[i] = static_cast<unsigned char>(i * 53 + 7);
+  const THashTypes types = HashTypeBit(htCRC32) | HashTypeBit(htMD5) | HashTypeBit(htSHA256) | HashTypeBit(htED2K);
+  for (THashType t : HashTypesIn(types)) digests.SetDigest(t, bytes);
+  digests.SetHash(htMD4, QStringLiteral("0123ABCDef"));
+  const QString names[] = {QStringLiteral("plain/file.txt"), QStringLiteral("back\\slash"),
+                           QStringLiteral("line\nbreak\r"), DecodePath(QByteArray("caf\xE9 \xF0\x9D\x84\x9E")),
+                           QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"), QString()};
+  for (TVerificationFormat format : {vfSUM, vfTAG, vfSFV})
+    for (TLineStyle style : {TLineStyle{false, true}, TLineStyle{true, true}, TLineStyle{false, false}})
+      for (const QByteArray& lineEnd : {QByteArray("\n"), QByteArray("\r\n"), QByteArray(1, '\0')})
+        for (bool upperMd5 : {false, true}) {
+          const auto upper = [upperMd5](THashType t) { return t == htMD5 ? upperMd5 : t == htCRC32; };
+          TDigestLines lines(format, style, lineEnd, upper);
+          for (const QString& name : names) {
+            QByteArray expected;
+            for (THashType t : HashTypesIn(types | HashTypeBit(htMD4)))
+              expected += EncodePath(FormatDigestLine(format, t, ApplyDigestCase(digests.GetHash(t), upper(t)), name,
+                                                      style)) + lineEnd;
+            QByteArray made;
+            lines.Append(made, name, types | HashTypeBit(htMD4), digests);
+            ASSERT_EQ(made, expected) << int(format) << " " << name.toStdString();
+          }
+        }
+}
+
+// Batched or not, results and messages sharing one stream stay in their order.
+TEST(CliOutput, MessagesKeepTheirPlaceAmongBatchedLines) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const bool toPipe : {false, true}) {
+    int handles[2] = {-1, -1};
+    if (toPipe) {
+      ASSERT_EQ(::pipe(handles), 0);
+    } else {
+      handles[1] = ::open(QFile::encodeName(dir.filePath(QStringLiteral("out"))).constData(),
+                          O_RDWR | O_CREAT | O_TRUNC, 0600);
+      handles[0] = ::open(QFile::encodeName(dir.filePath(QStringLiteral("out"))).constData(), O_RDONLY);
+    }
+    FILE* out = ::fdopen(::dup(handles[1]), "w");
+    FILE* err = ::fdopen(handles[1], "w");
+    QByteArray expected;
+    {
+      TProgressLine progress(err, false);
+      TCliOutput output(out, err, progress);
+      output.Batch(true);
+      for (int i = 0; i < 300; ++i) {
+        const QByteArray line = QByteArray::number(i) + ' ' + QByteArray(i % 50, 'x') + '\n';
+        output.LineBytes(line);
+        expected += line;
+        if (i % 97 == 5) {
+          output.Message(QStringLiteral("note %1").arg(i));
+          expected += "digrexsum: note " + QByteArray::number(i) + '\n';
+        }
+      }
+      EXPECT_EQ(output.Finish(), 0);
+    }
+    std::fclose(out);
+    std::fclose(err);
+    // Every writer is closed: the reads end at what was written.
+    QByteArray written;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(handles[0], chunk, sizeof chunk)) > 0;) written.append(chunk, n);
+    ::close(handles[0]);
+    EXPECT_EQ(written, expected) << "pipe " << toPipe;
   }
 }
 

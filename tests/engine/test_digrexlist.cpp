@@ -1,6 +1,7 @@
 // The digester list: which digests it computes for a set, and what it leaves alone.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -135,4 +136,19 @@ TEST(DigrexList, ListsOnSeparateThreadsShareNothing) {
   for (auto& thread : threads) thread.join();
   for (const THashList& result : results)
     for (THashType t : EveryHashType()) EXPECT_EQ(result.GetHash(t), expected.GetHash(t));
+}
+
+// Each thread's list serves file after file: a digester reset for the next input
+// keeps nothing of the last, and the bytes it hands over read as its text.
+TEST(DigrexList, EveryTypeDigestsTheNextInputAfresh) {
+  const QByteArray inputs[] = {Sample(), "", "abc"};
+  TDigrexList reused;
+  for (const QByteArray& data : inputs) {
+    const THashList digests = DigestAll(reused, KnownHashTypes(), data);
+    for (THashType t : EveryKnownHashType()) {
+      SCOPED_TRACE(HashTypeToName(t).toStdString() + " of " + std::to_string(data.size()) + " bytes");
+      EXPECT_EQ(digests.GetHash(t), Alone(t, data));
+      EXPECT_NE(digests.DigestData(t), nullptr);
+    }
+  }
 }

@@ -170,3 +170,23 @@ TEST(HashFileList, PreviousFollowsInsertionOrder) {
   EXPECT_EQ(log.Count(), 0);
   EXPECT_EQ(log.Previous(third.get()), nullptr);
 }
+
+// Digests handed over as bytes read as the text of those bytes, among texts set otherwise.
+TEST(HashList, DigestBytesReadAsTheirText) {
+  unsigned char bytes[MaxDigestBytes];
+  for (int i = 0; i < MaxDigestBytes; ++i) bytes[i] = static_cast<unsigned char>(0xA5 ^ (i * 37));
+  THashList list;
+  list.SetHash(htSHA1, QStringLiteral("not a digest"));
+  for (THashType t : {htSHA512, htCRC32, htMD5, htED2K, htSHA1}) list.SetDigest(t, bytes);
+  list.SetHash(htMD4, QStringLiteral("text"));
+  for (THashType t : {htCRC32, htMD5, htSHA1, htSHA512, htED2K}) {
+    SCOPED_TRACE(HashTypeToName(t).toStdString());
+    EXPECT_EQ(list.GetHash(t), DigestBytesToText(t, bytes));
+    ASSERT_NE(list.DigestData(t), nullptr);
+    EXPECT_EQ(QByteArray(list.DigestData(t), HashTypeInfo(t).DigestBytes),
+              QByteArray(reinterpret_cast<const char*>(bytes), HashTypeInfo(t).DigestBytes));
+  }
+  EXPECT_EQ(list.DigestData(htMD4), nullptr);  // kept as text
+  EXPECT_EQ(list.DigestData(htMD2), nullptr);  // absent
+  EXPECT_EQ(list.GetHash(htMD4), "text");
+}
