@@ -71,7 +71,20 @@ struct TBlake3Core::TState {
   blake3_hasher Hasher;
 };
 
-TBlake3Core::TBlake3Core() : State_(std::make_unique<TState>()) { Start(); }
+TBlake3Core::TBlake3Core() : State_(std::make_unique<TState>()) {
+  // The library learns the processor's features on its first compression and keeps
+  // them in a plain variable; one digest made here, exactly once, sets it before any
+  // two threads can both find it unset.
+  static const bool featuresKnown = [] {
+    blake3_hasher hasher;
+    blake3_hasher_init(&hasher);
+    unsigned char digest[BLAKE3_OUT_LEN];
+    blake3_hasher_finalize(&hasher, digest, sizeof digest);
+    return true;
+  }();
+  (void)featuresKnown;
+  Start();
+}
 
 TBlake3Core::~TBlake3Core() = default;
 
