@@ -6,7 +6,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "widgets/FormTranslation.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Mnemonics.h"
+#include "widgets/WidgetHelpers.h"
 #include "worker/DigrexThread.h"
 #include "worker/FileQueue.h"
 #include "worker/HashingSession.h"
@@ -128,18 +128,6 @@ void TFormMain::FitToolBar() {
   if (width() < wanted) resize(wanted, height());
 }
 
-void TFormMain::OtherFormShown(QWidget* window) {
-  if (window == nullptr || window == this || !window->isVisible()) return;
-  // Changing the style re-creates the window, which would end a modal dialog's run at
-  // once; modal dialogs stay above the main window as its transient windows anyway.
-  if (window->isModal()) return;
-  const bool onTop = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-  if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    window->show();
-  }
-}
-
 void TFormMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!Shown_ && !event->spontaneous()) {
@@ -159,12 +147,7 @@ void TFormMain::FormShow() {
   setMinimumSize(size());
   ShowMessages(false, true);
   // A remembered place, or centred on the screen.
-  if (!RestoreFormLocation(Preferences_.MainForm, this)) {
-    if (const QScreen* s = screen()) {
-      const QRect area = s->availableGeometry();
-      move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-    }
-  }
+  if (!RestoreFormLocation(Preferences_.MainForm, this)) CentreOnScreen(this);
   PlaceStartHints();
   // The command-line paths are queued once the window is on screen.
   QCoreApplication::postEvent(this, new QEvent(WM_AFTER_SHOW));
@@ -225,7 +208,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
         auto* w = static_cast<QWidget*>(watched);
         if (w->isWindow() && w->parentWidget() != nullptr && w->parentWidget()->window() == this &&
             !qobject_cast<QMenu*>(w)) {
-          OtherFormShown(w);
+          FollowStayOnTop(w, windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         }
       }
       break;

@@ -135,7 +135,6 @@ class TFormMain : public QMainWindow {
   // Life cycle (FormMain.cpp).
   void FormShow();
   bool FormCloseQuery();
-  void OtherFormShown(QWidget* window);
 
   // The session's signals and the comparison modes (FormMainQueue.cpp).
   void ShowBusy(bool busy);
@@ -149,8 +148,6 @@ class TFormMain : public QMainWindow {
   // The digest rows' area as tall as its rows, unless the window would then not fit on
   // its screen; returns by how many pixels the area grew (or shrank).
   int FitRowsToScreen();
-  // The height the window may have on its screen, without its frame.
-  int ScreenRoom() const;
   void RefreshStatusBar();
 
   // Command handlers (FormMainCommands.cpp).

@@ -53,22 +53,20 @@ void TFormMain::ConnectActions() {
   auto openProgramFile = [this](const char* name) {
     return [this, name] { ShellOpen(GetProgramFolder() + QString::fromLatin1(name), this); };
   };
+  auto chooseList = [this](rs::Id title, bool audit) {
+    return [this, title, audit] {
+      const QString list = QFileDialog::getOpenFileName(this, RS(title), QString(), TFormVerify::OpenFilter());
+      if (!list.isEmpty()) VerifyChecksumFiles({list}, audit);
+    };
+  };
   // The check marks of the comparison modes flip by themselves: that is their whole command.
   const std::pair<QAction*, std::function<void()>> handlers[] = {
       {A_.AddFiles, [this] { AddChosenPaths(PathDialogs_.ChooseFiles, RunOpenDialog, true); }},
       {A_.AddFolder, [this] { AddChosenPaths(PathDialogs_.ChooseFolders, RunFolderDialog, false); }},
       {A_.TextHash, [this] { ShowForm(Forms_.Text); }},
       {A_.CompareHash, [this] { CompareDigest(HashRows_->CommandType()); }},
-      {A_.VerifyFile, [this] {
-         const QString list = QFileDialog::getOpenFileName(this, RS(rs::fverify_sopentitle), QString(),
-                                                           TFormVerify::OpenFilter());
-         if (!list.isEmpty()) VerifyChecksumFiles({list});
-       }},
-      {A_.AuditFolder, [this] {
-         const QString list = QFileDialog::getOpenFileName(this, RS(rs::fverify_saudittitle), QString(),
-                                                           TFormVerify::OpenFilter());
-         if (!list.isEmpty()) VerifyChecksumFiles({list}, true);
-       }},
+      {A_.VerifyFile, chooseList(rs::fverify_sopentitle, false)},
+      {A_.AuditFolder, chooseList(rs::fverify_saudittitle, true)},
       {A_.Settings, [this] { if (Forms_.Settings != nullptr) Forms_.Settings->exec(); }},
       {A_.Exit, [this] { close(); }},
       {A_.ViewLog, [this] { ShowForm(Forms_.LogViewer); }},
@@ -149,10 +147,7 @@ void TFormMain::VerifyChecksumFiles(const QStringList& lists, bool audit) {
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->move(pos() + QPoint(40, 40) * int(i + 1));
     form->show();
-    if (audit)
-      form->Audit(lists[i]);
-    else
-      form->Verify(lists[i]);
+    audit ? form->Audit(lists[i]) : form->Verify(lists[i]);
   }
 }
 

@@ -3,8 +3,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QProgressBar>
-#include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/FilePanel.h"
@@ -17,6 +15,7 @@
 #include "dialogs/FormLogViewer.h"
 #include "settings/Settings.h"
 #include "i18n/ResourceStrings.h"
+#include "widgets/WidgetHelpers.h"
 #include "worker/HashingSession.h"
 
 namespace {
@@ -134,18 +133,10 @@ void TFormMain::ConnectSession() {
   });
 }
 
-int TFormMain::ScreenRoom() const {
-  const QScreen* s = screen();
-  if (s == nullptr) return QWIDGETSIZE_MAX;
-  // Before the window manager framed the window, a title bar's height stands in for the frame.
-  const int frame = qMax(frameGeometry().height() - height(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
-  return s->availableGeometry().height() - frame;
-}
-
 int TFormMain::FitRowsToScreen() {
   // Room is left for the messages area to open too.
   const int others = CollapsedClientHeight() - RowsScroll_->height() + OpenedMessagesHeight;
-  return RowsScroll_->FitHeight(ScreenRoom() - others);
+  return RowsScroll_->FitHeight(ScreenRoom(this) - others);
 }
 
 bool TFormMain::MessagesVisible() const { return Messages_->IsOpen(); }
@@ -164,7 +155,7 @@ void TFormMain::ShowMessages(bool show, bool force) {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
   }
   int h = CollapsedClientHeight();
-  if (show && !open) h = qMax(h, qMin(h + OpenedMessagesHeight, ScreenRoom()));
+  if (show && !open) h = qMax(h, qMin(h + OpenedMessagesHeight, ScreenRoom(this)));
   resize(width(), h);
   // Apply the new height to the layout at once, so the next question about it is answered right.
   if (layout() != nullptr) layout()->activate();
