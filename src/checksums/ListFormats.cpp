@@ -1,6 +1,7 @@
 #include "checksums/ListFormats.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 
 #include "checksums/LineReaders.h"
@@ -141,10 +142,12 @@ QString ListFormatDescriptions() {
   return all.join(QLatin1String(", "));
 }
 
+bool FileNameNeedsEscape(const QString& name) {
+  return std::any_of(name.begin(), name.end(), [](QChar c) { return c == u'\\' || c == u'\n' || c == u'\r'; });
+}
+
 QString EscapeFileName(const QString& name, bool& escaped) {
-  escaped = false;
-  for (QChar c : name)
-    if (c == u'\\' || c == u'\n' || c == u'\r') escaped = true;
+  escaped = FileNameNeedsEscape(name);
   if (!escaped) return name;
   QString out;
   out.reserve(name.size() + 8);

@@ -92,6 +92,8 @@ QStringList ListNamePatterns();
 QStringList ListNameGlobs();
 QString ListFormatDescriptions();
 
+// The name holds a "\", LF or CR, which the sum tools escape.
+bool FileNameNeedsEscape(const QString& name);
 // The name as the sum tools write it: "\" becomes "\\", LF "\n" and CR "\r".
 // escaped tells whether anything changed; such a line starts with "\".
 QString EscapeFileName(const QString& name, bool& escaped);

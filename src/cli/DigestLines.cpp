@@ -10,12 +10,6 @@ namespace {
 constexpr char16_t NameMark = 0xE000;
 constexpr char16_t DigestMark = 0xE001;
 
-bool NeedsEscape(const QString& name) {
-  for (QChar c : name)
-    if (c == u'\\' || c == u'\n' || c == u'\r') return true;
-  return false;
-}
-
 void AppendHex(QByteArray& out, const char* bytes, int count, bool upper) {
   const char* alphabet = upper ? "0123456789ABCDEF" : "0123456789abcdef";
   const qsizetype at = out.size();
@@ -58,7 +52,7 @@ QString TDigestLines::DigestText(THashType type, const THashList& digests) const
 }
 
 void TDigestLines::Append(QByteArray& out, const QString& name, THashTypes types, const THashList& digests) {
-  const bool plainName = !NeedsEscape(name);
+  const bool plainName = !FileNameNeedsEscape(name);
   QByteArray nameBytes;
   if (plainName) nameBytes = EncodePath(name);
   for (THashType t : HashTypesIn(types)) {
