@@ -5,9 +5,9 @@
 #include "engine/Digrex.h"
 #include "i18n/ResourceStrings.h"
 
-void THashFile::ReadProperties() {
+void THashFile::ReadProperties(TFilePropertiesCache* cache) {
   TFileProperties read;
-  if (!GetFileProperties(FileName, read)) throw EDigrexError(RS(rs::udigrex_sfailedtoreadfileproperties));
+  if (!GetFileProperties(FileName, read, cache)) throw EDigrexError(RS(rs::udigrex_sfailedtoreadfileproperties));
   Properties = read;
 }
 

@@ -12,7 +12,7 @@ class THashFile {
   explicit THashFile(QString fileName) : FileName(std::move(fileName)) {}
 
   // Fills Properties; EDigrexError "Failed to read file properties" when the entry is missing.
-  void ReadProperties();
+  void ReadProperties(TFilePropertiesCache* cache = nullptr);
 
   int LogIndex = 0;
   const QString FileName;

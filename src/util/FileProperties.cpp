@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #include <linux/magic.h>
@@ -24,12 +25,14 @@ struct TEntry {
   bool HasBirth = false;
   int64_t BirthSec = 0;
   int64_t BirthNsec = 0;
+  bool HasMountId = false;
+  uint64_t MountId = 0;
 };
 
 bool ReadEntry(const char* path, bool followLink, TEntry& entry) {
   struct statx sx{};
   const int flags = AT_NO_AUTOMOUNT | (followLink ? 0 : AT_SYMLINK_NOFOLLOW);
-  if (statx(AT_FDCWD, path, flags, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0) {
+  if (statx(AT_FDCWD, path, flags, STATX_BASIC_STATS | STATX_BTIME | STATX_MNT_ID, &sx) == 0) {
     entry.Mode = sx.stx_mode;
     entry.Uid = sx.stx_uid;
     entry.Gid = sx.stx_gid;
@@ -39,6 +42,8 @@ bool ReadEntry(const char* path, bool followLink, TEntry& entry) {
     entry.HasBirth = (sx.stx_mask & STATX_BTIME) != 0;
     entry.BirthSec = sx.stx_btime.tv_sec;
     entry.BirthNsec = sx.stx_btime.tv_nsec;
+    entry.HasMountId = (sx.stx_mask & STATX_MNT_ID) != 0;
+    entry.MountId = sx.stx_mnt_id;
     return true;
   }
   // Kernels or sandboxes without statx: the classic calls, which know no birth time.
@@ -55,26 +60,11 @@ bool ReadEntry(const char* path, bool followLink, TEntry& entry) {
   return true;
 }
 
-bool InGroup(gid_t gid) {
-  if (getegid() == gid) return true;
-  const int count = getgroups(0, nullptr);
-  if (count <= 0) return false;
-  std::vector<gid_t> groups(static_cast<size_t>(count));
-  const int got = getgroups(count, groups.data());
-  for (int i = 0; i < got; ++i)
-    if (groups[static_cast<size_t>(i)] == gid) return true;
-  return false;
-}
-
 // Read-only is a property of the file, as on systems with an attribute word: the write
 // bit of the class the user belongs to, whatever extra rights an administrator has.
-bool IsReadOnly(const char* path, const TEntry& entry) {
-  mode_t writeBit = S_IWOTH;
-  if (geteuid() == entry.Uid)
-    writeBit = S_IWUSR;
-  else if (InGroup(entry.Gid))
-    writeBit = S_IWGRP;
-  if ((entry.Mode & writeBit) == 0) return true;
+bool IsReadOnly(const char* path, const TEntry& entry, TFilePropertiesCache& cache) {
+  if (cache.WriteBitClear(entry.Mode, entry.Uid, entry.Gid)) return true;
+  if (entry.HasMountId) return cache.MountReadOnly(entry.MountId, path);
   return access(path, W_OK) != 0 && errno == EROFS;
 }
 
@@ -87,7 +77,52 @@ bool HasHiddenName(const QString& path) {
 }
 }  // namespace
 
-bool GetFileProperties(const QString& path, TFileProperties& info) {
+bool TFilePropertiesCache::InGroup(uint32_t gid) {
+  if (!GroupsKnown_) {
+    Egid_ = getegid();
+    const int count = getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(count, 0)));
+    const int got = count > 0 ? getgroups(count, groups.data()) : 0;
+    Groups_.assign(groups.begin(), groups.begin() + std::max(got, 0));
+    GroupsKnown_ = true;
+  }
+  return gid == Egid_ || std::find(Groups_.begin(), Groups_.end(), gid) != Groups_.end();
+}
+
+bool TFilePropertiesCache::WriteBitClear(uint32_t mode, uint32_t uid, uint32_t gid) {
+  if (!EuidKnown_) {
+    Euid_ = geteuid();
+    EuidKnown_ = true;
+  }
+  mode_t writeBit = S_IWOTH;
+  if (Euid_ == uid)
+    writeBit = S_IWUSR;
+  else if (InGroup(gid))
+    writeBit = S_IWGRP;
+  return (mode & writeBit) == 0;
+}
+
+bool TFilePropertiesCache::MountReadOnly(uint64_t mountId, const char* path) {
+  if (!MountKnown_ || MountId_ != mountId) {
+    struct statvfs fs{};
+    MountReadOnly_ = statvfs(path, &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
+    MountId_ = mountId;
+    MountKnown_ = true;
+  }
+  return MountReadOnly_;
+}
+
+bool FileLargerThan(const QString& path, int64_t size) {
+  struct statx sx{};
+  if (statx(AT_FDCWD, EncodePath(path).constData(), AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_SIZE, &sx) != 0) {
+    struct stat st{};
+    if (errno != ENOSYS && errno != EPERM) return false;
+    return stat(EncodePath(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode) && int64_t(st.st_size) > size;
+  }
+  return !S_ISDIR(sx.stx_mode) && int64_t(sx.stx_size) > size;
+}
+
+bool GetFileProperties(const QString& path, TFileProperties& info, TFilePropertiesCache* cache) {
   if (path.isEmpty()) return false;
   const QByteArray native = EncodePath(path);
   TEntry self;
@@ -108,7 +143,8 @@ bool GetFileProperties(const QString& path, TFileProperties& info) {
       attributes |= faDirectory;
     else if (!S_ISLNK(entry.Mode))
       info.Size = entry.Size;
-    if (IsReadOnly(native.constData(), entry)) attributes |= faReadOnly;
+    TFilePropertiesCache once;
+    if (IsReadOnly(native.constData(), entry, cache ? *cache : once)) attributes |= faReadOnly;
   }
   if (HasHiddenName(path)) attributes |= faHidden;
 

@@ -2,6 +2,7 @@
 // Size, times and attributes of one file-system entry.
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "util/DateTime.h"
 #include "util/PathCodec.h"
@@ -25,6 +26,29 @@ struct TFileProperties {
   bool Valid = false;
 };
 
+// What GetFileProperties learns once and keeps for the next entries it reads: the
+// user's ids and groups, and whether the mount of the last entry was read-only. For one
+// thread; a run of files keeps one, so that each costs one statx.
+class TFilePropertiesCache {
+ public:
+  // Whether the user's class (owner, group, other) has the write bit clear.
+  bool WriteBitClear(uint32_t mode, uint32_t uid, uint32_t gid);
+  // Whether the mount with this id (statx's) is read-only; path is an entry on it.
+  bool MountReadOnly(uint64_t mountId, const char* path);
+
+ private:
+  bool InGroup(uint32_t gid);
+
+  bool EuidKnown_ = false;
+  uint32_t Euid_ = 0;
+  bool GroupsKnown_ = false;
+  uint32_t Egid_ = 0;
+  std::vector<uint32_t> Groups_;
+  bool MountKnown_ = false;
+  uint64_t MountId_ = 0;
+  bool MountReadOnly_ = false;
+};
+
 // Fills info from the entry named by path (in the form of PathCodec.h); false, with info
 // untouched, when there is no such entry. The attribute bits are derived: R when the
 // permission bits of the class the user falls in (owner, group, other) grant no write, or
@@ -32,7 +56,11 @@ struct TFileProperties {
 // L for a symbolic link; S, V and A stay clear. A symbolic link reports its target's size,
 // times and bits plus L; a link whose target is missing is still found, with size 0 and
 // the link's own times. Folders report size 0. Created is 0 where the file system keeps no birth time.
-bool GetFileProperties(const QString& path, TFileProperties& info);
+bool GetFileProperties(const QString& path, TFileProperties& info, TFilePropertiesCache* cache = nullptr);
+
+// Whether the entry named by path (followed if a link) is larger than size bytes: one
+// statx, for a quick choice; false where there is no such entry.
+bool FileLargerThan(const QString& path, int64_t size);
 
 // Whether the open file lives on a block device that says it spins
 // (/sys/dev/block/MAJOR:MINOR/queue/rotational, or its parent's for a partition).

@@ -85,6 +85,7 @@ void TDigrexThread::Execute() {
     // The block buffers and the threads ahead are kept from one file to the next, not while idle.
     Ahead_.reset();
     Reader.Release();
+    Properties_ = TFilePropertiesCache();  // groups and mounts may change while idle
   }
 }
 
@@ -119,14 +120,6 @@ bool TDigrexThread::NextName(QString& name, uint64_t& clears) {
 
 std::unique_ptr<TAheadFile> TDigrexThread::AheadFile(const QString& name, uint64_t clears) {
   if (AheadThreads_ < 2) return nullptr;
-  auto file = std::make_unique<TAheadFile>();
-  file->Record = std::make_shared<THashFile>(name);
-  try {
-    file->Record->ReadProperties();
-  } catch (...) {
-    file->PropertiesFailure = std::current_exception();
-  }
-  if (!file->PropertiesFailure && file->Record->Properties.Size > static_cast<int64_t>(BufferSize)) return nullptr;
   if (!Ahead_) {
     TReadAhead::THooks hooks;
     hooks.StopRequested = [this] { return Terminated(); };
@@ -137,9 +130,12 @@ std::unique_ptr<TAheadFile> TDigrexThread::AheadFile(const QString& name, uint64
       BytesProcessed += static_cast<int64_t>(added);
       BlockDone(record, static_cast<int64_t>(done));
     };
-    Ahead_ = std::make_unique<TReadAhead>(AheadThreads_, AheadPerThread * AheadThreads_, std::move(hooks));
+    Ahead_ = std::make_unique<TReadAhead>(AheadThreads_, AheadPerThread * AheadThreads_, BufferSize, std::move(hooks));
   }
-  if (!Ahead_->Usable()) return nullptr;
+  // A large file is read in its turn, with the lanes, and no file behind it before.
+  if (!Ahead_->Usable() || FileLargerThan(name, BufferSize)) return nullptr;
+  auto file = std::make_unique<TAheadFile>();
+  file->Record = std::make_shared<THashFile>(name);
   file->Types = SelectedTypes.load();
   file->Clears = clears;
   return file;
@@ -149,7 +145,8 @@ void TDigrexThread::ReportAhead() {
   while (!Terminated() && Ahead_ && Ahead_->Head()) {
     QString name;
     uint64_t clears = 0;
-    while (!HeldLarge_ && !Ahead_->Full() && NextName(name, clears)) {
+    const bool fill = Ahead_->Low();
+    while (fill && !HeldLarge_ && !Ahead_->Full() && NextName(name, clears)) {
       std::unique_ptr<TAheadFile> file = AheadFile(name, clears);
       if (!file) {
         Held_.emplace_front(std::move(name), clears);
@@ -177,12 +174,16 @@ bool TDigrexThread::ReportAheadFile() {
   const THashFilePtr record = head->Record;
   UpdateBusy(true, record->FileName);
   PostObject(weFileStarted, record);
-  // Its properties were read when it was taken; the file is shown while its read ends.
-  if (!head->PropertiesFailure) PostObject(weFileInfo, record);
   const std::unique_ptr<TAheadFile> file = Ahead_->Next([this] { return Terminated() || SkipRequested; });
   const bool givenUp = file->Result.Outcome == TReadOutcome::Stopped && !Ahead_->Usable();
   Guarded(*record, [&] {
-    if (file->PropertiesFailure) std::rethrow_exception(file->PropertiesFailure);
+    if (file->Missing) throw EDigrexError(RS(rs::udigrex_sfailedtoreadfileproperties));
+    if (file->Known) {
+      record->Properties = file->Properties;
+      PostObject(weFileInfo, record);
+    }
+    // Grown too large for one thread since it was taken: read here, with the lanes.
+    if (file->Large && !givenUp) return HashAndFinish(record);
     if (file->Opened) PostEvent(weProgress, 0);
     for (const auto& [done, size] : file->Blocks)
       if (size > 0)
@@ -224,15 +225,19 @@ void TDigrexThread::ProcessFile(const QString& name) {
   const auto record = std::make_shared<THashFile>(name);
   PostObject(weFileStarted, record);
   Guarded(*record, [&] {
-    record->ReadProperties();
+    record->ReadProperties(&Properties_);
     PostObject(weFileInfo, record);
-    THashList digests;
-    HashFileContents(*record, digests);
-    if (!Terminated() && !SkipRequested) {
-      record->Hashes = digests;
-      PostObject(weFileFinished, record);
-    }
+    HashAndFinish(record);
   });
+}
+
+void TDigrexThread::HashAndFinish(const THashFilePtr& record) {
+  THashList digests;
+  HashFileContents(*record, digests);
+  if (!Terminated() && !SkipRequested) {
+    record->Hashes = std::move(digests);
+    PostObject(weFileFinished, record);
+  }
 }
 
 void TDigrexThread::HashFileContents(THashFile& record, THashList& digests) {

@@ -95,6 +95,8 @@ class TDigrexThread {
   void HashQueued();
   // The digests of the record's file; nothing when a skip or termination cut it short.
   void HashFileContents(THashFile& record, THashList& digests);
+  // Those digests, then the record finished, unless a skip or termination came.
+  void HashAndFinish(const THashFilePtr& record);
   void ReportError(const Exception& error, THashFile& record);
   // Posts the error; returns its text.
   QString ReportError(const Exception& error);
@@ -136,6 +138,7 @@ class TDigrexThread {
   std::thread Thread;
   const unsigned AheadThreads_;
   std::unique_ptr<TReadAhead> Ahead_;
+  TFilePropertiesCache Properties_;  // for the files read in their turn
   // Names taken from the queue, with its clears then, to be read before the queue's:
   // one to read in its turn after the files ahead, or those left by a pool given up.
   std::deque<std::pair<QString, uint64_t>> Held_;

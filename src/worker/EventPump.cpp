@@ -1,6 +1,8 @@
 #include "worker/EventPump.h"
 
 #include <QCoreApplication>
+#include <QThread>
+#include <QTimerEvent>
 #include <iterator>
 #include <utility>
 
@@ -19,7 +21,10 @@ void TEventPump::SetReceiver(QObject* receiver) {
     Receiver_ = receiver;
     if (receiver == nullptr) dropped.swap(Pending_);
   }
-  if (receiver == nullptr) Sending_.clear();
+  if (receiver == nullptr) {
+    Sending_.clear();
+    if (thread() == QThread::currentThread()) Timer_.stop();
+  }
   if (receiver != nullptr && receiver->thread() != thread()) moveToThread(receiver->thread());
   // The events not sent are freed here, on the receiver's thread, outside the lock.
 }
@@ -51,20 +56,34 @@ bool TEventPump::event(QEvent* e) {
   return true;
 }
 
+void TEventPump::timerEvent(QTimerEvent* e) {
+  if (e->timerId() != Timer_.timerId()) return QObject::timerEvent(e);
+  Deliver();
+}
+
 void TEventPump::Deliver() {
+  bool idle = false;
   {
     std::lock_guard guard(Lock_);
-    // Events added from here on wake the pump again, so that an event loop run inside
-    // a receiver's handler still gets the later ones, in order.
-    WakePosted_ = false;
+    idle = Pending_.empty();
+    // Events added from here on are taken by the timer, which also runs in an event loop
+    // of a receiver's handler, so that loop still gets the later ones, in order. Once a
+    // tick finds none, the next event wakes the pump at once.
+    WakePosted_ = !idle;
     std::move(Pending_.begin(), Pending_.end(), std::back_inserter(Sending_));
     Pending_.clear();
   }
+  if (idle)
+    Timer_.stop();
+  else if (!Timer_.isActive())
+    Timer_.start(IntervalMs, this);
   // Only those taken now: a worker that keeps adding does not hold the event loop.
   // Receiver_ changes on this thread only, so it is read here without the lock.
   while (Receiver_ != nullptr && !Sending_.empty()) {
     const std::unique_ptr<TWorkerEvent> next = std::move(Sending_.front());
     Sending_.pop_front();
-    QCoreApplication::sendEvent(Receiver_, next.get());
+    // Straight to the receiver: the application's notify() would treat each as a
+    // possible input event first, and there are several events for every file.
+    Receiver_->event(next.get());
   }
 }

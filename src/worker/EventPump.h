@@ -5,7 +5,10 @@
 // of files a second. Here the worker only adds an event to a list under a lock, and
 // posts one wake-up to the pump when none is pending; on the receiver's thread the pump
 // then sends the listed events one by one, so the receiver still gets each TWorkerEvent
-// in its event(), in the order posted.
+// in its event(), in the order posted. While events keep coming, the pump takes them
+// every IntervalMs rather than being woken for each: a receiver as fast as the worker
+// would otherwise be woken once for every file.
+#include <QBasicTimer>
 #include <QObject>
 #include <deque>
 #include <memory>
@@ -15,6 +18,8 @@
 
 class TEventPump final : public QObject {
  public:
+  static constexpr int IntervalMs = 10;
+
   TEventPump() = default;
   ~TEventPump() override;
   TEventPump(const TEventPump&) = delete;
@@ -30,6 +35,7 @@ class TEventPump final : public QObject {
 
  protected:
   bool event(QEvent* e) override;
+  void timerEvent(QTimerEvent* e) override;
 
  private:
   void Deliver();
@@ -40,5 +46,7 @@ class TEventPump final : public QObject {
   std::deque<std::unique_ptr<TWorkerEvent>> Pending_;
   // Taken from Pending_ by the pump's thread and being sent: no lock.
   std::deque<std::unique_ptr<TWorkerEvent>> Sending_;
+  // A wake-up is posted, or the timer runs: Post need not wake the pump.
   bool WakePosted_ = false;
+  QBasicTimer Timer_;
 };

@@ -1,5 +1,6 @@
 #include "worker/ReadAhead.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -31,7 +32,21 @@ struct TReadAhead::TState {
   bool Quit = false;
   bool OwnerWaiting = false;
   int Reading = 0;  // threads reading a file
+  size_t Batch = 1;  // files from the oldest on that the waiting owner takes together
+  uint64_t LargeFrom = 0;
   std::vector<std::thread> Threads;
+
+  // Whether the owner waiting for the oldest file takes it now: when the files up to
+  // Batch from it are done too, or no other will be. Waking the owner for each small
+  // file would cost more than reading it.
+  bool HeadReady() const {
+    if (Items.empty() || !Items.front()->Done) return false;
+    if (Waiting.empty() && Reading == 0) return true;
+    const size_t n = std::min(Batch, Items.size());
+    for (size_t i = 1; i < n; ++i)
+      if (!Items[i]->Done) return false;
+    return n == Batch;
+  }
 
   // The owner's hooks, called under HookLock and only while Owned.
   std::mutex HookLock;
@@ -44,9 +59,11 @@ struct TReadAhead::TState {
   }
 };
 
-TReadAhead::TReadAhead(unsigned threads, size_t depth, THooks hooks)
+TReadAhead::TReadAhead(unsigned threads, size_t depth, uint64_t largeFrom, THooks hooks)
     : Depth_(depth), State_(std::make_shared<TState>()) {
   State_->Hooks = std::move(hooks);
+  State_->LargeFrom = largeFrom;
+  State_->Batch = std::max<size_t>(1, depth / 4);
   for (unsigned i = 0; i < threads; ++i) {
     try {
       State_->Threads.emplace_back(Body, State_);
@@ -84,17 +101,14 @@ size_t TReadAhead::Count() const {
 
 void TReadAhead::Put(std::unique_ptr<TAheadFile> file) {
   auto item = std::make_shared<TItem>();
-  // A file whose properties could not be read is not read either.
-  const bool toRead = !file->PropertiesFailure;
-  item->Done = !toRead;
   item->File = std::move(file);
   {
     std::lock_guard guard(State_->Lock);
     State_->Items.push_back(item);
-    if (toRead) State_->Waiting.push_back(item);
+    State_->Waiting.push_back(item);
   }
   // Once handed over, the item is the reading threads': its fields are read under the lock only.
-  if (toRead) State_->Work.notify_one();
+  State_->Work.notify_one();
 }
 
 const TAheadFile* TReadAhead::Head() const {
@@ -116,10 +130,11 @@ std::unique_ptr<TAheadFile> TReadAhead::Next(const std::function<bool()>& stop) 
   std::unique_lock lock(State_->Lock);
   if (State_->Items.empty()) return nullptr;
   const std::shared_ptr<TItem> head = State_->Items.front();
-  while (!head->Done) {
+  while (!State_->HeadReady()) {
     State_->OwnerWaiting = true;
-    State_->Ready.wait_for(lock, std::chrono::milliseconds(PollMs), [&] { return head->Done; });
+    State_->Ready.wait_for(lock, std::chrono::milliseconds(PollMs), [&] { return State_->HeadReady(); });
     State_->OwnerWaiting = false;
+    // A later file that takes long holds up the oldest one no more than a poll.
     if (head->Done) break;
     lock.unlock();
     if (!stopSince && stop && stop()) stopSince = TClock::now();
@@ -129,6 +144,10 @@ std::unique_ptr<TAheadFile> TReadAhead::Next(const std::function<bool()>& stop) 
       stopped->Record = head->File->Record;
       stopped->Types = head->File->Types;
       stopped->Opened = head->File->Opened.load();
+      if (head->File->Known) {
+        stopped->Properties = head->File->Properties;
+        stopped->Known = true;
+      }
       stopped->Result = TReadResult::Failure(TReadOutcome::Stopped);
       lock.lock();
       for (size_t i = 1; i < State_->Items.size(); ++i) {
@@ -172,7 +191,12 @@ void TReadAhead::Abandon() {
 
 namespace {
 
-void ReadFile(TFileReader& reader, TAheadFile& file) {
+void ReadFile(TFileReader& reader, TFilePropertiesCache& cache, TAheadFile& file, uint64_t largeFrom) {
+  file.Missing = !GetFileProperties(file.Record->FileName, file.Properties, &cache);
+  if (file.Missing) return;
+  file.Known = true;
+  file.Large = file.Properties.Size > static_cast<int64_t>(largeFrom);
+  if (file.Large) return;
   const TReadResult opened = reader.Open(file.Record->FileName);
   if (!opened.Ok()) {
     file.Result = opened;
@@ -186,6 +210,7 @@ void ReadFile(TFileReader& reader, TAheadFile& file) {
 
 void TReadAhead::Body(const std::shared_ptr<TState>& state) {
   TFileReader reader(1, HashBlockSize);
+  TFilePropertiesCache cache;
   TItem* current = nullptr;
   reader.StopRequested = [&] {
     return state->WithHooks([](THooks* hooks) { return !hooks || (hooks->StopRequested && hooks->StopRequested()); });
@@ -213,10 +238,10 @@ void TReadAhead::Body(const std::shared_ptr<TState>& state) {
     last = 0;
     ++state->Reading;
     lock.unlock();
-    ReadFile(reader, *item->File);
+    ReadFile(reader, cache, *item->File, state->LargeFrom);
     lock.lock();
     item->Done = true;
     --state->Reading;
-    if (state->OwnerWaiting || state->Quit) state->Ready.notify_all();
+    if ((state->OwnerWaiting && state->HeadReady()) || state->Quit) state->Ready.notify_all();
   }
 }

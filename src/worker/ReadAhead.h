@@ -12,7 +12,6 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -22,13 +21,19 @@
 #include "engine/HashList.h"
 #include "engine/HashTypes.h"
 #include "reader/ReadResult.h"
+#include "util/FileProperties.h"
 
 // One file read ahead, and what came of it.
 struct TAheadFile {
-  THashFilePtr Record;
+  THashFilePtr Record;  // its Properties are the owner's to fill, from Properties here
   THashTypes Types = 0;
   uint64_t Clears = 0;  // the queue's clears when its name was taken (TFileQueue::Clears)
-  std::exception_ptr PropertiesFailure;  // reading its properties failed so; it is not read
+  // Read on the reading thread, before the file: whether they were found, and then
+  // whether they make it a file for the owner to read (over the pool's size limit).
+  TFileProperties Properties;
+  std::atomic<bool> Known{false};  // Properties are final; may be asked while it is read
+  bool Missing = false;
+  bool Large = false;
   std::atomic<bool> Opened{false};  // may be asked while it is read
   // After each block: bytes done and the size when opened, as TFileReader's OnBlock gave them.
   std::vector<std::pair<uint64_t, uint64_t>> Blocks;
@@ -49,8 +54,9 @@ class TReadAhead {
     std::function<void(const THashFile& record, uint64_t done, uint64_t added)> OnBlock;
   };
 
-  // threads: 0 or fewer than one that starts: none; then Usable() is false.
-  TReadAhead(unsigned threads, size_t depth, THooks hooks);
+  // threads: 0 or fewer than one that starts: none; then Usable() is false. Files
+  // larger than largeFrom bytes are not read, only their properties.
+  TReadAhead(unsigned threads, size_t depth, uint64_t largeFrom, THooks hooks);
   // Ends the threads once their files are read; gives up those of a read that hangs.
   ~TReadAhead();
   TReadAhead(const TReadAhead&) = delete;
@@ -60,6 +66,9 @@ class TReadAhead {
   // Files put in and not yet taken back.
   size_t Count() const;
   bool Full() const { return Count() >= Depth_; }
+  // Half empty or less: worth filling again. Filled a file at a time, each file would
+  // wake a reading thread of its own.
+  bool Low() const { return Count() <= Depth_ / 2; }
   void Put(std::unique_ptr<TAheadFile> file);
   // The oldest file, still being read: only what was set before Put may be looked at. nullptr when there is none.
   const TAheadFile* Head() const;
@@ -67,7 +76,7 @@ class TReadAhead {
   void DropHead();
   // The oldest file once read; nullptr when none was put in. When stop() held for
   // GraceMs while it was still being read, the pool is given up (Usable() turns
-  // false) and a file with its Record, Types and Opened comes back, Stopped.
+  // false) and a file with its Record, Types, Opened and what was Known comes back, Stopped.
   std::unique_ptr<TAheadFile> Next(const std::function<bool()>& stop);
   // Forgets every file put in and not taken back; those being read end unseen.
   void Drop();
@@ -81,6 +90,6 @@ class TReadAhead {
   void Abandon();
 
   const size_t Depth_;
-  std::shared_ptr<TState> State_;
+  std::shared_ptr<TState> State_;  // LargeFrom is there
   std::vector<std::pair<QString, uint64_t>> LeftOver_;
 };

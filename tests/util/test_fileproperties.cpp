@@ -96,11 +96,16 @@ TEST_F(FilePropertiesTest, AttributeLettersAreDerivedFromTheEntry) {
       {"dirlink", "----D-L", 0},
       {"dangling", "------L", 0},  // found although its target is missing
   };
-  for (const auto& c : cases) {
-    const TFileProperties info = Read(Path(QString::fromUtf8(c.Name)));
-    EXPECT_EQ(FileAttributesText(info.Attributes), QString::fromUtf8(c.Letters)) << c.Name;
-    EXPECT_EQ(info.Size, c.Size) << c.Name;
-    EXPECT_NE(info.Modified, 0.0) << c.Name;
+  // Each entry on its own, then all through one cache, as a run of files reads them.
+  TFilePropertiesCache shared;
+  for (TFilePropertiesCache* cache : {static_cast<TFilePropertiesCache*>(nullptr), &shared}) {
+    for (const auto& c : cases) {
+      TFileProperties info;
+      ASSERT_TRUE(GetFileProperties(Path(QString::fromUtf8(c.Name)), info, cache)) << c.Name;
+      EXPECT_EQ(FileAttributesText(info.Attributes), QString::fromUtf8(c.Letters)) << c.Name;
+      EXPECT_EQ(info.Size, c.Size) << c.Name;
+      EXPECT_NE(info.Modified, 0.0) << c.Name;
+    }
   }
 }
 

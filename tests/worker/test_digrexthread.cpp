@@ -101,10 +101,12 @@ class DigrexThreadTest : public ::testing::TestWithParam<unsigned> {
     Worker->Start();
     ASSERT_TRUE(WaitUntil([&] { return Recorder.Has(last); }));
   }
-  // Waits until the body has ended, then takes every event it posted.
+  // Waits until the body has ended, then takes every event it posted, which the pump
+  // sends within its interval.
   void RunUntilEnded() {
     ASSERT_TRUE(WaitUntil([&] { return Worker->Finished(); }));
-    QCoreApplication::processEvents();
+    const QDeadlineTimer settle(4 * TEventPump::IntervalMs);
+    WaitUntil([&] { return settle.hasExpired(); });
   }
   Lines Events() const { return Recorder.Lines(Folder); }
 

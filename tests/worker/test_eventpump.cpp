@@ -50,7 +50,7 @@ TEST(EventPumpTest, EventsFromAnotherThreadArriveInOrder) {
 }
 
 // The handler of 1 gets more events posted and turns the event loop: 2, still in the
-// batch being sent, comes before them.
+// batch being sent, comes before them, however the loop then takes them.
 TEST(EventPumpTest, AnEventLoopInAHandlerKeepsTheOrder) {
   TValues receiver;
   TEventPump pump;
@@ -61,8 +61,7 @@ TEST(EventPumpTest, AnEventLoopInAHandlerKeepsTheOrder) {
   };
   pump.SetReceiver(&receiver);
   for (int64_t i = 0; i < 3; ++i) Post(pump, i);
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
+  ASSERT_TRUE(WaitUntil([&] { return receiver.Values.size() >= 6; }));
   EXPECT_EQ(receiver.Values, Count(6));
 }
 
