@@ -176,14 +176,19 @@ bool FileSeemsCached(int handle, uint64_t size) {
   constexpr uint64_t Runs = 64, RunPages = 16;
   const uint64_t pages = (size + page - 1) / page;
   unsigned char resident[RunPages];
-  bool cached = true;
-  for (uint64_t run = 0; run < Runs && cached; ++run) {
+  uint64_t sampled = 0, found = 0;
+  bool known = true;
+  for (uint64_t run = 0; run < Runs && known; ++run) {
     const uint64_t first = pages <= RunPages ? 0 : (pages - RunPages) * run / (Runs - 1);
     const uint64_t count = std::min(RunPages, pages - first);
-    if (::mincore(static_cast<char*>(map) + first * page, size_t(count * page), resident) != 0) cached = false;
-    for (uint64_t i = 0; i < count && cached; ++i) cached = (resident[i] & 1) != 0;
+    known = ::mincore(static_cast<char*>(map) + first * page, size_t(count * page), resident) == 0;
+    for (uint64_t i = 0; i < count && known; ++i) found += resident[i] & 1;
+    sampled += count;
     if (pages <= RunPages) break;
   }
+  // Nearly every page: a system that reclaims cold pages on its own leaves a few
+  // holes in a file just read, which cost little to fill.
+  const bool cached = known && sampled > 0 && found * 16 >= sampled * 15;
   ::munmap(map, size_t(size));
   return cached;
 }

@@ -69,9 +69,9 @@ bool FileLargerThan(const QString& path, int64_t size);
 // Some virtual disks (virtio) say they spin whatever is behind them.
 bool OnRotationalDisk(int handle);
 
-// Whether the first size bytes of the open file seem to be in the page cache: a
-// sample of pages spread over them all are (mincore). False wherever the system
-// cannot say.
+// Whether the first size bytes of the open file seem to be in the page cache: at
+// least 15 in 16 of a sample of pages spread over them all are (mincore). False
+// wherever the system cannot say.
 bool FileSeemsCached(int handle, uint64_t size);
 
 // Whether the open file lives on a file system whose files are made up as they

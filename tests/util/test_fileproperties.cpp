@@ -174,6 +174,9 @@ TEST(FileCachedTest, FollowsThePageCache) {
   struct statfs fs {};
   ASSERT_EQ(::fstatfs(handle, &fs), 0);
   if (fs.f_type != TMPFS_MAGIC) {
+    // A hole of one page, as a system reclaiming cold pages leaves: still cached.
+    ASSERT_EQ(::posix_fadvise(handle, 0, 4096, POSIX_FADV_DONTNEED), 0);
+    EXPECT_TRUE(FileSeemsCached(handle, 8 << 20));
     ASSERT_EQ(::posix_fadvise(handle, 0, 0, POSIX_FADV_DONTNEED), 0);
     EXPECT_FALSE(FileSeemsCached(handle, 8 << 20));
   }
