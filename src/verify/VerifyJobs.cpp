@@ -9,6 +9,8 @@
 
 namespace {
 constexpr auto RedrawEvery = std::chrono::milliseconds(200);
+// How often a skip or a stop is looked for while the file at the head is awaited.
+constexpr auto PollEvery = std::chrono::milliseconds(20);
 }
 
 struct TVerifyJobs::TSlot {
@@ -16,6 +18,7 @@ struct TVerifyJobs::TSlot {
   QString Path;
   TVerifyRow Row;
   bool Done = false;  // guarded by Mutex_ while a worker may hold the slot
+  std::atomic<bool> Skip{false};  // a skip came while it was awaited at the head
 };
 
 TVerifyJobs::TVerifyJobs(TVerifySession& owner, unsigned jobs, bool readSpecial)
@@ -98,15 +101,33 @@ void TVerifyJobs::EmitReady(size_t keep) {
     {
       std::unique_lock lock(Mutex_);
       if (!head.Done && InFlight_.size() <= keep) return;
+      // A front end that can skip is told of each file awaited at once, since that is
+      // the one a skip then means (and one meant for the file before is forgotten).
+      const bool skippable = bool(Owner_.SkipRequested);
       bool told = false;
+      auto redrawn = std::chrono::steady_clock::now();
       while (!head.Done) {
-        if (SlotDone_.wait_for(lock, RedrawEvery) == std::cv_status::timeout && Owner_.OnWaiting) {
-          lock.unlock();
-          if (!told && Owner_.OnFileStarted) Owner_.OnFileStarted(head.Row, head.Row.Size);
+        if (skippable && !told) {
           told = true;
-          Owner_.OnWaiting(head.Row, ReadBytes_.load(std::memory_order_relaxed));
+          lock.unlock();
+          if (Owner_.OnFileStarted) Owner_.OnFileStarted(head.Row, head.Row.Size);
           lock.lock();
+          continue;
         }
+        // A stop is the caller's to act on (Abandon), even while a read hangs.
+        if (Owner_.StopRequested && Owner_.StopRequested()) {
+          StoppedAt_ = &head;
+          return;
+        }
+        if (skippable && Owner_.SkipRequested()) head.Skip = true;
+        SlotDone_.wait_for(lock, skippable || Owner_.StopRequested ? PollEvery : RedrawEvery);
+        if (head.Done || !Owner_.OnWaiting || std::chrono::steady_clock::now() - redrawn < RedrawEvery) continue;
+        redrawn = std::chrono::steady_clock::now();
+        lock.unlock();
+        if (!told && Owner_.OnFileStarted) Owner_.OnFileStarted(head.Row, head.Row.Size);
+        told = true;
+        Owner_.OnWaiting(head.Row, ReadBytes_.load(std::memory_order_relaxed));
+        lock.lock();
       }
     }
     const std::unique_ptr<TSlot> done = std::move(InFlight_.front());
@@ -115,23 +136,52 @@ void TVerifyJobs::EmitReady(size_t keep) {
   }
 }
 
-void TVerifyJobs::Drain() { EmitReady(0); }
+void TVerifyJobs::Drain() {
+  EmitReady(0);
+  // Stopped while a file was awaited: the rest go unseen.
+  if (!InFlight_.empty()) Abandon();
+}
 
 void TVerifyJobs::Abandon() {
   Abandoned_ = true;
   Stop();
+  // The file awaited when the run stopped has its row, cancelled, as with one job.
+  if (StoppedAt_ != nullptr && !InFlight_.empty() && InFlight_.front().get() == StoppedAt_) {
+    TVerifyRow& row = StoppedAt_->Row;
+    if (row.Status == TVerifyStatus::Skipped) row.Status = TVerifyStatus::Cancelled;
+    Emit(row);
+  }
+  StoppedAt_ = nullptr;
   InFlight_.clear();
 }
 
 void TVerifyJobs::WorkerBody() {
-  TFileReader reader(1);
-  reader.StopRequested = [this] { return Abandoned_.load(); };
+  std::atomic<const TSlot*> current{nullptr};
   uint64_t counted = 0;  // of the file being read
-  reader.OnBlock = [this, &counted](uint64_t done, uint64_t) {
+  const auto stop = [this, &current] {
+    const TSlot* slot = current.load();
+    return Abandoned_.load() || (slot != nullptr && slot->Skip.load());
+  };
+  const auto onBlock = [this, &counted](uint64_t done, uint64_t) {
     ReadBytes_.fetch_add(done - counted, std::memory_order_relaxed);
     counted = done;
   };
-  const TReadListed read = ReadingWith(reader);
+  // A front end that can skip reads on threads it can give up when a read never
+  // returns (the window); digrexsum reads on the worker itself.
+  if (Owner_.SkipRequested) {
+    TReaderThread reader(1);
+    reader.StopRequested = stop;
+    reader.OnBlock = onBlock;
+    Serve(ReadingWith(reader), current, counted);
+  } else {
+    TFileReader reader(1);
+    reader.StopRequested = stop;
+    reader.OnBlock = onBlock;
+    Serve(ReadingWith(reader), current, counted);
+  }
+}
+
+void TVerifyJobs::Serve(const TReadListed& read, std::atomic<const TSlot*>& current, uint64_t& counted) {
   std::unique_lock lock(Mutex_);
   for (;;) {
     WorkReady_.wait(lock, [this] { return Stopping_ || !Waiting_.empty(); });
@@ -140,7 +190,9 @@ void TVerifyJobs::WorkerBody() {
     Waiting_.pop_front();
     lock.unlock();
     counted = 0;
+    current = slot;
     ReadListed(read, slot->Entry, slot->Path, ReadSpecial_, slot->Row);
+    current = nullptr;
     lock.lock();
     slot->Done = true;
     SlotDone_.notify_one();

@@ -3,6 +3,9 @@
 // thread or several at once on threads of their own, their rows handed to
 // the session's OnRow in list order. With several jobs at most Window lines
 // are in flight: the reading of the list waits for the oldest one beyond.
+// A session that can skip (SkipRequested set, the window) has the file at the
+// head skipped, and its several jobs read on threads that give up a read that
+// never returns (TReaderThread), so that a skip or a stop always answers.
 #include <QString>
 #include <atomic>
 #include <condition_variable>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "checksums/ChecksumLine.h"
+#include "verify/ListedFile.h"
 #include "verify/VerifyRow.h"
 
 class TVerifySession;
@@ -44,6 +48,8 @@ class TVerifyJobs {
   void EmitReady(size_t keep);
   void Emit(TVerifyRow& row);
   void WorkerBody();
+  // Reads the files handed out until stopped; current: the slot being read.
+  void Serve(const TReadListed& read, std::atomic<const TSlot*>& current, uint64_t& counted);
   void Stop();
   TReaderThread& LocalReader();
 
@@ -52,6 +58,7 @@ class TVerifyJobs {
   const bool ReadSpecial_;
   std::unique_ptr<TReaderThread> Reader_;  // with one job: a read that never returns can be given up
   std::deque<std::unique_ptr<TSlot>> InFlight_;  // in list order; the calling thread's
+  TSlot* StoppedAt_ = nullptr;  // the head awaited when a stop came
 
   std::mutex Mutex_;
   std::condition_variable WorkReady_;

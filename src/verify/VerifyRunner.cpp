@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "i18n/ResourceStrings.h"
+#include "reader/DigestLanes.h"
 #include "util/TextFormat.h"
 #include "verify/Audit.h"
 #include "verify/VerifySession.h"
@@ -199,6 +200,11 @@ void TVerifyRunner::Watch(TVerifySession& session, const QString& listPath) {
     Progress_.CurrentExpected = row.Expected;
   };
   session.OnProgress = [this](uint64_t done, uint64_t) { CurrentDone_ = done; };
+  // Several files read at once: what all have read beyond the rows already in.
+  session.OnWaiting = [this](const TVerifyRow&, uint64_t bytesRead) {
+    std::lock_guard lock(Mutex_);
+    CurrentDone_ = bytesRead > Progress_.BytesDone ? bytesRead - Progress_.BytesDone : 0;
+  };
 }
 
 void TVerifyRunner::Finish(const QString& listPath, const TListOutcome& outcome) {
@@ -225,6 +231,9 @@ void TVerifyRunner::RunAudit(QString listPath) {
   if (outcome.State != TListOutcome::TState::Read) return Finish(listPath, outcome);
   TAuditOptions options;
   options.DigestNew = true;
+  // As many files at once as digrexsum --audit reads: a tree of small files is read
+  // at the pace of the cores, not of one thread's hand-offs.
+  options.Jobs = TDigestLanes::DefaultThreadCount();
   TAudit audit(options);
   // A list without a line understood gets its message, not a folder of NEW files.
   bool understood = false;

@@ -1,6 +1,6 @@
 // The verify window's run when a listed file's read never returns (a hard-mounted
 // share gone away): Skip and Cancel answer at once, the stuck read is given up on
-// its thread, and the run goes on with the next file or ends.
+// its thread, and the run or the audit goes on with the next file or ends.
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -28,10 +28,12 @@ bool WaitFor(F done) {
 
 TEST(VerifyRunnerHang, SkipAndCancelAnswerWhileAReadNeverReturns) {
   if (!ReadFaultWorks()) GTEST_SKIP() << "reads cannot be intercepted here (a sanitizer's runtime has them)";
+  // An audit reads several files at once, on threads of their own.
   const struct {
     const char* Case;
     bool Cancel;
-  } cases[] = {{"skip", false}, {"cancel", true}};
+    bool Audit;
+  } cases[] = {{"skip", false, false}, {"cancel", true, false}, {"audit skip", false, true}, {"audit cancel", true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
     TScratchFolder scratch;
@@ -42,7 +44,10 @@ TEST(VerifyRunnerHang, SkipAndCancelAnswerWhileAReadNeverReturns) {
     MakeFile(scratch.Path("list.md5"), md5 + "  hung.bin\n" + md5 + "  next.bin\n");
     ReadFaultArm(scratch.Path("hung.bin").constData(), rfHang, 1024 * 1024);
     TVerifyRunner runner;
-    runner.Start(DecodePath(scratch.Path("list.md5")));
+    if (c.Audit)
+      runner.StartAudit(DecodePath(scratch.Path("list.md5")));
+    else
+      runner.Start(DecodePath(scratch.Path("list.md5")));
     ASSERT_TRUE(WaitFor([] { return ReadFaultHeld() > 0; }));
     const auto asked = TClock::now();
     if (c.Cancel) {
