@@ -16,7 +16,8 @@ constexpr auto PollEvery = std::chrono::milliseconds(20);
 struct TVerifyJobs::TSlot {
   TChecksumEntry Entry;
   QString Path;
-  TVerifyRow Row;
+  TVerifyRow Row;  // its Size and results are the worker's while it reads
+  uint64_t Size = 0;  // as listed, before the read
   bool Done = false;  // guarded by Mutex_ while a worker may hold the slot
   std::atomic<bool> Skip{false};  // a skip came while it was awaited at the head
 };
@@ -81,6 +82,7 @@ void TVerifyJobs::Read(TChecksumEntry entry, QString path, TVerifyRow row) {
   slot->Entry = std::move(entry);
   slot->Path = std::move(path);
   slot->Row = std::move(row);
+  slot->Size = slot->Row.Size;
   {
     std::lock_guard lock(Mutex_);
     Waiting_.push_back(slot.get());
@@ -110,7 +112,7 @@ void TVerifyJobs::EmitReady(size_t keep) {
         if (skippable && !told) {
           told = true;
           lock.unlock();
-          if (Owner_.OnFileStarted) Owner_.OnFileStarted(head.Row, head.Row.Size);
+          if (Owner_.OnFileStarted) Owner_.OnFileStarted(head.Row, head.Size);
           lock.lock();
           continue;
         }
@@ -124,7 +126,7 @@ void TVerifyJobs::EmitReady(size_t keep) {
         if (head.Done || !Owner_.OnWaiting || std::chrono::steady_clock::now() - redrawn < RedrawEvery) continue;
         redrawn = std::chrono::steady_clock::now();
         lock.unlock();
-        if (!told && Owner_.OnFileStarted) Owner_.OnFileStarted(head.Row, head.Row.Size);
+        if (!told && Owner_.OnFileStarted) Owner_.OnFileStarted(head.Row, head.Size);
         told = true;
         Owner_.OnWaiting(head.Row, ReadBytes_.load(std::memory_order_relaxed));
         lock.lock();
