@@ -1,6 +1,10 @@
 #include "verify/VerifyJobs.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <system_error>
 
 #include "verify/ListedFile.h"
 #include "verify/VerifySession.h"
@@ -8,34 +12,68 @@
 #include "reader/ReaderThread.h"
 
 namespace {
+using TClock = std::chrono::steady_clock;
 constexpr auto RedrawEvery = std::chrono::milliseconds(200);
 // How often a skip or a stop is looked for while the file at the head is awaited.
 constexpr auto PollEvery = std::chrono::milliseconds(20);
-}
+}  // namespace
 
 struct TVerifyJobs::TSlot {
   TChecksumEntry Entry;
   QString Path;
-  TVerifyRow Row;  // its Size and results are the worker's while it reads
+  TVerifyRow Row;     // its Size and results are the worker's while it reads
+  TVerifyRow Listed;  // a session that can skip: the row before the read, for one given up
   uint64_t Size = 0;  // as listed, before the read
-  bool Done = false;  // guarded by Mutex_ while a worker may hold the slot
+  bool Done = false;     // under TShared::Mutex while a worker may hold the slot
+  bool GivenUp = false;  // under TShared::Mutex: its worker ends once its read returns
   std::atomic<bool> Skip{false};  // a skip came while it was awaited at the head
 };
 
+struct TVerifyJobs::TShared {
+  std::mutex Mutex;
+  std::condition_variable WorkReady;
+  std::condition_variable SlotDone;
+  std::deque<std::shared_ptr<TSlot>> Waiting;  // for a worker
+  bool Stopping = false;
+  std::atomic<bool> Abandoned{false};  // the files being read are given up
+  std::atomic<uint64_t> ReadBytes{0};  // by all workers, for the progress line
+  bool ReadSpecial = false;
+};
+
 TVerifyJobs::TVerifyJobs(TVerifySession& owner, unsigned jobs, bool readSpecial)
-    : Owner_(owner), JobCount_(std::max(1u, jobs)), ReadSpecial_(readSpecial) {}
+    : Owner_(owner), JobCount_(std::max(1u, jobs)), ReadSpecial_(readSpecial), Shared_(std::make_shared<TShared>()) {
+  Shared_->ReadSpecial = readSpecial;
+}
 
 TVerifyJobs::~TVerifyJobs() { Stop(); }
 
 void TVerifyJobs::Stop() {
   {
-    std::lock_guard lock(Mutex_);
-    Stopping_ = true;
-    Waiting_.clear();
+    std::lock_guard lock(Shared_->Mutex);
+    Shared_->Stopping = true;
+    Shared_->Waiting.clear();
   }
-  WorkReady_.notify_all();
-  for (std::thread& worker : Workers_) worker.join();
+  Shared_->WorkReady.notify_all();
+  // Idle workers end at once; one still in a read that does not answer is left to end by itself.
+  const auto until = TClock::now() + std::chrono::milliseconds(GraceMs);
+  for (TWorker& worker : Workers_) {
+    while (!*worker.Exited && TClock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (*worker.Exited)
+      worker.Thread.join();
+    else
+      worker.Thread.detach();
+  }
   Workers_.clear();
+}
+
+bool TVerifyJobs::StartWorker() {
+  auto exited = std::make_shared<std::atomic<bool>>(false);
+  try {
+    Workers_.push_back({std::thread(WorkerBody, Shared_, exited), exited});
+  } catch (const std::system_error&) {
+    return false;  // no more threads to be had: fewer workers
+  }
+  return true;
 }
 
 TReaderThread& TVerifyJobs::LocalReader() {
@@ -60,38 +98,41 @@ void TVerifyJobs::Finished(TVerifyRow row) {
     Emit(row);
     return;
   }
-  auto slot = std::make_unique<TSlot>();
+  auto slot = std::make_shared<TSlot>();
   slot->Row = std::move(row);
   slot->Done = true;
   Push(std::move(slot));
 }
 
 void TVerifyJobs::Read(TChecksumEntry entry, QString path, TVerifyRow row) {
-  if (JobCount_ == 1) {
+  if (!Serial_ && JobCount_ > 1 && Workers_.empty()) {
+    for (unsigned i = 0; i < JobCount_; ++i) StartWorker();
+    Serial_ = Workers_.empty();
+  }
+  if (JobCount_ == 1 || Serial_) {
     if (Owner_.OnFileStarted) Owner_.OnFileStarted(row, row.Size);
     ReadListed(ReadingWith(LocalReader()), entry, path, ReadSpecial_, row);
     // A file stopped by the end of the run is a row of its own, cancelled.
     if (row.Status == TVerifyStatus::Skipped && Owner_.StopRequested && Owner_.StopRequested())
       row.Status = TVerifyStatus::Cancelled;
-    Emit(row);
+    Finished(std::move(row));
     return;
   }
-  if (Workers_.empty())
-    for (unsigned i = 0; i < JobCount_; ++i) Workers_.emplace_back([this] { WorkerBody(); });
-  auto slot = std::make_unique<TSlot>();
+  auto slot = std::make_shared<TSlot>();
   slot->Entry = std::move(entry);
   slot->Path = std::move(path);
   slot->Row = std::move(row);
   slot->Size = slot->Row.Size;
+  if (Owner_.SkipRequested) slot->Listed = slot->Row;
   {
-    std::lock_guard lock(Mutex_);
-    Waiting_.push_back(slot.get());
+    std::lock_guard lock(Shared_->Mutex);
+    Shared_->Waiting.push_back(slot);
   }
-  WorkReady_.notify_one();
+  Shared_->WorkReady.notify_one();
   Push(std::move(slot));
 }
 
-void TVerifyJobs::Push(std::unique_ptr<TSlot> slot) {
+void TVerifyJobs::Push(std::shared_ptr<TSlot> slot) {
   InFlight_.push_back(std::move(slot));
   EmitReady(Window);
 }
@@ -99,43 +140,60 @@ void TVerifyJobs::Push(std::unique_ptr<TSlot> slot) {
 // Hands out the finished rows at the head, waiting for the head while more than keep are in flight.
 void TVerifyJobs::EmitReady(size_t keep) {
   while (!InFlight_.empty()) {
-    TSlot& head = *InFlight_.front();
+    const std::shared_ptr<TSlot> head = InFlight_.front();
     {
-      std::unique_lock lock(Mutex_);
-      if (!head.Done && InFlight_.size() <= keep) return;
-      // A front end that can skip is told of each file awaited at once, since that is
-      // the one a skip then means (and one meant for the file before is forgotten).
-      const bool skippable = bool(Owner_.SkipRequested);
-      bool told = false;
-      auto redrawn = std::chrono::steady_clock::now();
-      while (!head.Done) {
-        if (skippable && !told) {
-          told = true;
-          lock.unlock();
-          if (Owner_.OnFileStarted) Owner_.OnFileStarted(head.Row, head.Size);
-          lock.lock();
-          continue;
-        }
-        // A stop is the caller's to act on (Abandon), even while a read hangs.
-        if (Owner_.StopRequested && Owner_.StopRequested()) {
-          StoppedAt_ = &head;
-          return;
-        }
-        if (skippable && Owner_.SkipRequested()) head.Skip = true;
-        SlotDone_.wait_for(lock, skippable || Owner_.StopRequested ? PollEvery : RedrawEvery);
-        if (head.Done || !Owner_.OnWaiting || std::chrono::steady_clock::now() - redrawn < RedrawEvery) continue;
-        redrawn = std::chrono::steady_clock::now();
-        lock.unlock();
-        if (!told && Owner_.OnFileStarted) Owner_.OnFileStarted(head.Row, head.Size);
-        told = true;
-        Owner_.OnWaiting(head.Row, ReadBytes_.load(std::memory_order_relaxed));
-        lock.lock();
-      }
+      std::lock_guard lock(Shared_->Mutex);
+      if (!head->Done && InFlight_.size() <= keep) return;
     }
-    const std::unique_ptr<TSlot> done = std::move(InFlight_.front());
+    if (!AwaitHead(*head)) return;
     InFlight_.pop_front();
-    Emit(done->Row);
+    Emit(head->GivenUp ? head->Listed : head->Row);
   }
+}
+
+bool TVerifyJobs::AwaitHead(TSlot& head) {
+  // A front end that can skip is told of each file awaited at once, since that is
+  // the one a skip then means (and one meant for the file before is forgotten).
+  const bool skippable = bool(Owner_.SkipRequested);
+  bool told = false;
+  std::optional<TClock::time_point> skipped;
+  auto redrawn = TClock::now();
+  std::unique_lock lock(Shared_->Mutex);
+  while (!head.Done) {
+    if (skippable && !told) {
+      told = true;
+      lock.unlock();
+      if (Owner_.OnFileStarted) Owner_.OnFileStarted(head.Row, head.Size);
+      lock.lock();
+      continue;
+    }
+    // A stop is the caller's to act on (Abandon), even while a read hangs.
+    if (Owner_.StopRequested && Owner_.StopRequested()) {
+      StoppedAt_ = &head;
+      return false;
+    }
+    if (skippable && !skipped && Owner_.SkipRequested()) {
+      head.Skip = true;
+      skipped = TClock::now();
+    }
+    if (skipped && TClock::now() - *skipped >= std::chrono::milliseconds(GraceMs)) {
+      // The read does not answer: its worker is left to it, and another takes its place.
+      head.GivenUp = true;
+      head.Listed.Status = TVerifyStatus::Skipped;
+      lock.unlock();
+      StartWorker();
+      return true;
+    }
+    Shared_->SlotDone.wait_for(lock, skippable || Owner_.StopRequested ? PollEvery : RedrawEvery);
+    if (head.Done || !Owner_.OnWaiting || TClock::now() - redrawn < RedrawEvery) continue;
+    redrawn = TClock::now();
+    lock.unlock();
+    if (!told && Owner_.OnFileStarted) Owner_.OnFileStarted(head.Row, head.Size);
+    told = true;
+    Owner_.OnWaiting(head.Row, Shared_->ReadBytes.load(std::memory_order_relaxed));
+    lock.lock();
+  }
+  return true;
 }
 
 void TVerifyJobs::Drain() {
@@ -145,58 +203,52 @@ void TVerifyJobs::Drain() {
 }
 
 void TVerifyJobs::Abandon() {
-  Abandoned_ = true;
+  Shared_->Abandoned = true;
   Stop();
-  // The file awaited when the run stopped has its row, cancelled, as with one job.
+  // The file awaited when the run stopped has its row, cancelled, as with one job;
+  // as listed when its read was left to its worker.
   if (StoppedAt_ != nullptr && !InFlight_.empty() && InFlight_.front().get() == StoppedAt_) {
-    TVerifyRow& row = StoppedAt_->Row;
-    if (row.Status == TVerifyStatus::Skipped) row.Status = TVerifyStatus::Cancelled;
-    Emit(row);
+    TSlot& head = *StoppedAt_;
+    bool done = false;
+    {
+      std::lock_guard lock(Shared_->Mutex);
+      done = head.Done;
+    }
+    if (done || Owner_.SkipRequested) {
+      TVerifyRow& row = done ? head.Row : head.Listed;
+      if (!done || row.Status == TVerifyStatus::Skipped) row.Status = TVerifyStatus::Cancelled;
+      Emit(row);
+    }
   }
   StoppedAt_ = nullptr;
   InFlight_.clear();
 }
 
-void TVerifyJobs::WorkerBody() {
-  std::atomic<const TSlot*> current{nullptr};
+void TVerifyJobs::WorkerBody(const std::shared_ptr<TShared>& shared, const std::shared_ptr<std::atomic<bool>>& exited) {
+  TFileReader reader(1);
+  std::shared_ptr<TSlot> current;
   uint64_t counted = 0;  // of the file being read
-  const auto stop = [this, &current] {
-    const TSlot* slot = current.load();
-    return Abandoned_.load() || (slot != nullptr && slot->Skip.load());
-  };
-  const auto onBlock = [this, &counted](uint64_t done, uint64_t) {
-    ReadBytes_.fetch_add(done - counted, std::memory_order_relaxed);
+  reader.StopRequested = [&] { return shared->Abandoned.load() || (current && current->Skip.load()); };
+  reader.OnBlock = [&](uint64_t done, uint64_t) {
+    shared->ReadBytes.fetch_add(done - counted, std::memory_order_relaxed);
     counted = done;
   };
-  // A front end that can skip reads on threads it can give up when a read never
-  // returns (the window); digrexsum reads on the worker itself.
-  if (Owner_.SkipRequested) {
-    TReaderThread reader(1);
-    reader.StopRequested = stop;
-    reader.OnBlock = onBlock;
-    Serve(ReadingWith(reader), current, counted);
-  } else {
-    TFileReader reader(1);
-    reader.StopRequested = stop;
-    reader.OnBlock = onBlock;
-    Serve(ReadingWith(reader), current, counted);
-  }
-}
-
-void TVerifyJobs::Serve(const TReadListed& read, std::atomic<const TSlot*>& current, uint64_t& counted) {
-  std::unique_lock lock(Mutex_);
+  const TReadListed read = ReadingWith(reader);
+  std::unique_lock lock(shared->Mutex);
   for (;;) {
-    WorkReady_.wait(lock, [this] { return Stopping_ || !Waiting_.empty(); });
-    if (Stopping_) return;
-    TSlot* slot = Waiting_.front();
-    Waiting_.pop_front();
+    shared->WorkReady.wait(lock, [&] { return shared->Stopping || !shared->Waiting.empty(); });
+    if (shared->Stopping) break;
+    current = std::move(shared->Waiting.front());
+    shared->Waiting.pop_front();
     lock.unlock();
     counted = 0;
-    current = slot;
-    ReadListed(read, slot->Entry, slot->Path, ReadSpecial_, slot->Row);
-    current = nullptr;
+    ReadListed(read, current->Entry, current->Path, shared->ReadSpecial, current->Row);
     lock.lock();
-    slot->Done = true;
-    SlotDone_.notify_one();
+    current->Done = true;
+    const bool givenUp = current->GivenUp;
+    current.reset();
+    shared->SlotDone.notify_all();
+    if (givenUp) break;  // another worker has taken this one's place
   }
+  *exited = true;
 }

@@ -3,15 +3,14 @@
 // thread or several at once on threads of their own, their rows handed to
 // the session's OnRow in list order. With several jobs at most Window lines
 // are in flight: the reading of the list waits for the oldest one beyond.
-// A session that can skip (SkipRequested set, the window) has the file at the
-// head skipped, and its several jobs read on threads that give up a read that
-// never returns (TReaderThread), so that a skip or a stop always answers.
+// A session that can skip (SkipRequested set, the window) has the file awaited
+// at the head skipped. A worker whose read does not answer a skip or a stop
+// within GraceMs (a share gone away) is given up, as TReaderThread gives up
+// its thread, and another takes its place, so that both always answer.
 #include <QString>
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -26,6 +25,9 @@ class TReaderThread;
 class TVerifyJobs {
  public:
   static constexpr size_t Window = 256;
+  // How long a read that was skipped or stopped may take to come back before
+  // its worker is given up (left to end by itself) and another takes its place.
+  static constexpr int GraceMs = 300;
 
   TVerifyJobs(TVerifySession& owner, unsigned jobs, bool readSpecial);
   ~TVerifyJobs();
@@ -43,13 +45,19 @@ class TVerifyJobs {
 
  private:
   struct TSlot;
+  struct TShared;  // what the workers share with the jobs, and keep alive once given up
+  struct TWorker {
+    std::thread Thread;
+    std::shared_ptr<std::atomic<bool>> Exited;
+  };
 
-  void Push(std::unique_ptr<TSlot> slot);
+  void Push(std::shared_ptr<TSlot> slot);
   void EmitReady(size_t keep);
+  // Waits until the head is read, or given up; false when a stop came first.
+  bool AwaitHead(TSlot& head);
   void Emit(TVerifyRow& row);
-  void WorkerBody();
-  // Reads the files handed out until stopped; current: the slot being read.
-  void Serve(const TReadListed& read, std::atomic<const TSlot*>& current, uint64_t& counted);
+  bool StartWorker();
+  static void WorkerBody(const std::shared_ptr<TShared>& shared, const std::shared_ptr<std::atomic<bool>>& exited);
   void Stop();
   TReaderThread& LocalReader();
 
@@ -57,15 +65,9 @@ class TVerifyJobs {
   const unsigned JobCount_;
   const bool ReadSpecial_;
   std::unique_ptr<TReaderThread> Reader_;  // with one job: a read that never returns can be given up
-  std::deque<std::unique_ptr<TSlot>> InFlight_;  // in list order; the calling thread's
+  std::deque<std::shared_ptr<TSlot>> InFlight_;  // in list order; the calling thread's
   TSlot* StoppedAt_ = nullptr;  // the head awaited when a stop came
-
-  std::mutex Mutex_;
-  std::condition_variable WorkReady_;
-  std::condition_variable SlotDone_;
-  std::deque<TSlot*> Waiting_;  // for a worker
-  bool Stopping_ = false;
-  std::atomic<bool> Abandoned_{false};  // the files being read are given up
-  std::atomic<uint64_t> ReadBytes_{0};  // by all workers, for the progress line
-  std::vector<std::thread> Workers_;
+  std::shared_ptr<TShared> Shared_;
+  std::vector<TWorker> Workers_;
+  bool Serial_ = false;  // no worker could be started: the calling thread reads
 };
