@@ -7,7 +7,12 @@
 
 void THashFile::ReadProperties(TFilePropertiesCache* cache) {
   TFileProperties read;
-  if (!GetFileProperties(FileName, read, cache)) throw EDigrexError(RS(rs::udigrex_sfailedtoreadfileproperties));
+  const bool found = GetFileProperties(FileName, read, cache);
+  SetProperties(found, read);
+}
+
+void THashFile::SetProperties(bool found, const TFileProperties& read) {
+  if (!found) throw EDigrexError(RS(rs::udigrex_sfailedtoreadfileproperties));
   Properties = read;
 }
 

@@ -13,6 +13,8 @@ class THashFile {
 
   // Fills Properties; EDigrexError "Failed to read file properties" when the entry is missing.
   void ReadProperties(TFilePropertiesCache* cache = nullptr);
+  // The same with properties read elsewhere (found: whether the entry was there).
+  void SetProperties(bool found, const TFileProperties& read);
 
   int LogIndex = 0;
   const QString FileName;

@@ -113,13 +113,8 @@ bool TFilePropertiesCache::MountReadOnly(uint64_t mountId, const char* path) {
 }
 
 bool FileLargerThan(const QString& path, int64_t size) {
-  struct statx sx{};
-  if (statx(AT_FDCWD, EncodePath(path).constData(), AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_SIZE, &sx) != 0) {
-    struct stat st{};
-    if (errno != ENOSYS && errno != EPERM) return false;
-    return stat(EncodePath(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode) && int64_t(st.st_size) > size;
-  }
-  return !S_ISDIR(sx.stx_mode) && int64_t(sx.stx_size) > size;
+  TEntry entry;
+  return ReadEntry(EncodePath(path).constData(), true, entry) && !S_ISDIR(entry.Mode) && entry.Size > size;
 }
 
 bool GetFileProperties(const QString& path, TFileProperties& info, TFilePropertiesCache* cache) {

@@ -1,5 +1,6 @@
 #include "verify/VerifyJobs.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -41,7 +42,7 @@ struct TVerifyJobs::TShared {
 };
 
 TVerifyJobs::TVerifyJobs(TVerifySession& owner, unsigned jobs, bool readSpecial)
-    : Owner_(owner), JobCount_(std::max(1u, jobs)), ReadSpecial_(readSpecial), Shared_(std::make_shared<TShared>()) {
+    : Owner_(owner), JobCount_(std::max(1u, jobs)), Shared_(std::make_shared<TShared>()) {
   Shared_->ReadSpecial = readSpecial;
 }
 
@@ -55,9 +56,13 @@ void TVerifyJobs::Stop() {
   }
   Shared_->WorkReady.notify_all();
   // Idle workers end at once; one still in a read that does not answer is left to end by itself.
-  const auto until = TClock::now() + std::chrono::milliseconds(GraceMs);
+  {
+    std::unique_lock lock(Shared_->Mutex);
+    Shared_->SlotDone.wait_for(lock, std::chrono::milliseconds(GraceMs), [this] {
+      return std::all_of(Workers_.begin(), Workers_.end(), [](const TWorker& worker) { return worker.Exited->load(); });
+    });
+  }
   for (TWorker& worker : Workers_) {
-    while (!*worker.Exited && TClock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (*worker.Exited)
       worker.Thread.join();
     else
@@ -111,7 +116,7 @@ void TVerifyJobs::Read(TChecksumEntry entry, QString path, TVerifyRow row) {
   }
   if (JobCount_ == 1 || Serial_) {
     if (Owner_.OnFileStarted) Owner_.OnFileStarted(row, row.Size);
-    ReadListed(ReadingWith(LocalReader()), entry, path, ReadSpecial_, row);
+    ReadListed(ReadingWith(LocalReader()), entry, path, Shared_->ReadSpecial, row);
     // A file stopped by the end of the run is a row of its own, cancelled.
     if (row.Status == TVerifyStatus::Skipped && Owner_.StopRequested && Owner_.StopRequested())
       row.Status = TVerifyStatus::Cancelled;
@@ -168,10 +173,7 @@ bool TVerifyJobs::AwaitHead(TSlot& head) {
       continue;
     }
     // A stop is the caller's to act on (Abandon), even while a read hangs.
-    if (Owner_.StopRequested && Owner_.StopRequested()) {
-      StoppedAt_ = &head;
-      return false;
-    }
+    if (Owner_.StopRequested && Owner_.StopRequested()) return false;
     if (skippable && !skipped && Owner_.SkipRequested()) {
       head.Skip = true;
       skipped = TClock::now();
@@ -205,22 +207,19 @@ void TVerifyJobs::Drain() {
 void TVerifyJobs::Abandon() {
   Shared_->Abandoned = true;
   Stop();
-  // The file awaited when the run stopped has its row, cancelled, as with one job;
-  // as listed when its read was left to its worker.
-  if (StoppedAt_ != nullptr && !InFlight_.empty() && InFlight_.front().get() == StoppedAt_) {
-    TSlot& head = *StoppedAt_;
+  // A session that can skip lists the oldest file in flight, the one being read when
+  // the run stopped, cancelled, as with one job; as listed when its read was left to its worker.
+  if (Owner_.SkipRequested && !InFlight_.empty()) {
+    TSlot& head = *InFlight_.front();
     bool done = false;
     {
       std::lock_guard lock(Shared_->Mutex);
       done = head.Done;
     }
-    if (done || Owner_.SkipRequested) {
-      TVerifyRow& row = done ? head.Row : head.Listed;
-      if (!done || row.Status == TVerifyStatus::Skipped) row.Status = TVerifyStatus::Cancelled;
-      Emit(row);
-    }
+    TVerifyRow& row = done ? head.Row : head.Listed;
+    if (!done || row.Status == TVerifyStatus::Skipped) row.Status = TVerifyStatus::Cancelled;
+    Emit(row);
   }
-  StoppedAt_ = nullptr;
   InFlight_.clear();
 }
 
@@ -251,4 +250,5 @@ void TVerifyJobs::WorkerBody(const std::shared_ptr<TShared>& shared, const std::
     if (givenUp) break;  // another worker has taken this one's place
   }
   *exited = true;
+  shared->SlotDone.notify_all();
 }

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "checksums/ChecksumLine.h"
-#include "verify/ListedFile.h"
 #include "verify/VerifyRow.h"
 
 class TVerifySession;
@@ -63,10 +62,8 @@ class TVerifyJobs {
 
   TVerifySession& Owner_;
   const unsigned JobCount_;
-  const bool ReadSpecial_;
   std::unique_ptr<TReaderThread> Reader_;  // with one job: a read that never returns can be given up
   std::deque<std::shared_ptr<TSlot>> InFlight_;  // in list order; the calling thread's
-  TSlot* StoppedAt_ = nullptr;  // the head awaited when a stop came
   std::shared_ptr<TShared> Shared_;
   std::vector<TWorker> Workers_;
   bool Serial_ = false;  // no worker could be started: the calling thread reads

@@ -119,7 +119,8 @@ bool TDigrexThread::NextName(QString& name, uint64_t& clears) {
 }
 
 std::unique_ptr<TAheadFile> TDigrexThread::AheadFile(const QString& name, uint64_t clears) {
-  if (AheadThreads_ < 2) return nullptr;
+  // A large file is read in its turn, with the lanes, and no file behind it before.
+  if (AheadThreads_ < 2 || FileLargerThan(name, BufferSize)) return nullptr;
   if (!Ahead_) {
     TReadAhead::THooks hooks;
     hooks.StopRequested = [this] { return Terminated(); };
@@ -132,8 +133,7 @@ std::unique_ptr<TAheadFile> TDigrexThread::AheadFile(const QString& name, uint64
     };
     Ahead_ = std::make_unique<TReadAhead>(AheadThreads_, AheadPerThread * AheadThreads_, BufferSize, std::move(hooks));
   }
-  // A large file is read in its turn, with the lanes, and no file behind it before.
-  if (!Ahead_->Usable() || FileLargerThan(name, BufferSize)) return nullptr;
+  if (!Ahead_->Usable()) return nullptr;
   auto file = std::make_unique<TAheadFile>();
   file->Record = std::make_shared<THashFile>(name);
   file->Types = SelectedTypes.load();
@@ -177,9 +177,9 @@ bool TDigrexThread::ReportAheadFile() {
   const std::unique_ptr<TAheadFile> file = Ahead_->Next([this] { return Terminated() || SkipRequested; });
   const bool givenUp = file->Result.Outcome == TReadOutcome::Stopped && !Ahead_->Usable();
   Guarded(*record, [&] {
-    if (file->Missing) throw EDigrexError(RS(rs::udigrex_sfailedtoreadfileproperties));
-    if (file->Known) {
-      record->Properties = file->Properties;
+    // Unknown only when a read given up never got to them.
+    if (file->Missing || file->Known) {
+      record->SetProperties(!file->Missing, file->Properties);
       PostObject(weFileInfo, record);
     }
     // Grown too large for one thread since it was taken: read here, with the lanes.

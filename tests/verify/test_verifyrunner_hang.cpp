@@ -49,6 +49,8 @@ TEST(VerifyRunnerHang, SkipAndCancelAnswerWhileAReadNeverReturns) {
     else
       runner.Start(DecodePath(scratch.Path("list.md5")));
     ASSERT_TRUE(WaitFor([] { return ReadFaultHeld() > 0; }));
+    // As a user does: the skip is for the file the window shows as being read.
+    ASSERT_TRUE(WaitFor([&] { return runner.Progress().Current == QStringLiteral("hung.bin"); }));
     const auto asked = TClock::now();
     if (c.Cancel) {
       runner.Cancel();
