@@ -13,7 +13,7 @@
 #include "util/Exception.h"
 #include "util/PathCodec.h"
 #include "util/FileProperties.h"
-#include "reader/SplitRead.h"
+#include "reader/OrderedRead.h"
 
 namespace {
 
@@ -35,7 +35,9 @@ bool IsSpecialEntry(const QByteArray& path) {
 }  // namespace
 
 TFileReader::TFileReader(unsigned laneThreads, uint32_t blockSize) : Lanes_(List_, laneThreads, blockSize) {
-  if (laneThreads >= 2) Split_ = std::make_unique<TSplitRead>(laneThreads, blockSize);
+  if (laneThreads < 2) return;
+  Split_ = std::make_unique<TSplitRead>(laneThreads, blockSize);
+  InTurn_ = std::make_unique<TOrderedRead>(laneThreads, std::min(blockSize, HashBlockSize));
 }
 
 TFileReader::~TFileReader() { Close(); }
@@ -88,6 +90,7 @@ TReadResult TFileReader::Adopt(int handle, bool owned, bool regularOnly) {
 void TFileReader::Release() {
   Lanes_.Release();
   if (Split_) Split_->Release();
+  if (InTurn_) InTurn_->Release();
 }
 
 void TFileReader::Close() {
@@ -140,9 +143,20 @@ TReadResult TFileReader::ReadBlocks(THashTypes types, uint64_t& done) {
     return *cached;
   };
   Lanes_.Init(types, expected, fromMemory);
+  Way_ = TWay::Stream;
   uint64_t pieceSize = sized && Split_ ? Split_->PieceSize(List_, types, Size_) : 0;
   if (pieceSize > 0 && !SplitOnSpinningDisks && OnRotationalDisk(Handle_) && !fromMemory()) pieceSize = 0;
-  if (pieceSize > 0) return ReadPieces(types, pieceSize, done);
+  if (pieceSize > 0) {
+    Way_ = TWay::Pieces;
+    return ReadPieces(types, pieceSize, done);
+  }
+  // Fast digests from the page cache, on the caller's thread: the other
+  // threads copy ahead for them.
+  if (sized && InTurn_ && Size_ >= TOrderedRead::MinBytes && !Lanes_.InLanes() &&
+      TDigestLanes::Cost(types, TDigestLanes::CachedSerialRate) <= 1.0 && fromMemory()) {
+    Way_ = TWay::InTurn;
+    return ReadInTurn(done);
+  }
   const uint32_t capacity = sized ? static_cast<uint32_t>(std::min<uint64_t>(BlockSize(), Size_)) : BlockSize();
   if (!(TakeBuffers ? TakeBuffers(capacity, expected) : Reserve(capacity, expected)))
     return Failure(TReadOutcome::OutOfMemory, ENOMEM);
@@ -168,7 +182,7 @@ TReadResult TFileReader::ReadBlocks(THashTypes types, uint64_t& done) {
   return {};
 }
 
-TReadResult TFileReader::ReadPieces(THashTypes types, uint64_t pieceSize, uint64_t& done) {
+TSplitRead::TFile TFileReader::PiecesFile() const {
   TSplitRead::TFile file;
   file.Handle = Handle_;
   file.Start = End_ - Size_;
@@ -178,12 +192,27 @@ TReadResult TFileReader::ReadPieces(THashTypes types, uint64_t pieceSize, uint64
   file.OnBlock = [this](uint64_t bytes) {
     if (OnBlock) OnBlock(bytes, Size_);
   };
+  return file;
+}
+
+TReadResult TFileReader::ReadPieces(THashTypes types, uint64_t pieceSize, uint64_t& done) {
+  const TSplitRead::TFile file = PiecesFile();
   const TReadResult result = Split_->Read(file, pieceSize, List_, types, done);
+  return Finished(result, file.Start + done);
+}
+
+TReadResult TFileReader::ReadInTurn(uint64_t& done) {
+  const TSplitRead::TFile file = PiecesFile();
+  const TReadResult result = InTurn_->Read(file, List_, done);
+  return Finished(result, file.Start + done);
+}
+
+TReadResult TFileReader::Finished(const TReadResult& result, uint64_t end) {
   if (!result.Ok()) return result;
   if (Stopping()) return Failure(TReadOutcome::Stopped);
   Lanes_.Final();
   // Standard input is left where a sequential read would have left it.
-  if (!Owned_) ::lseek(Handle_, static_cast<off_t>(file.Start + done), SEEK_SET);
+  if (!Owned_) ::lseek(Handle_, static_cast<off_t>(end), SEEK_SET);
   return {};
 }
 

@@ -33,6 +33,10 @@
 //    file must come from a disk that spins (OnRotationalDisk and not
 //    FileSeemsCached), whose head would seek between the places read at once,
 //    unless SplitOnSpinningDisks.
+//  - A large page-cached file whose digests all run on the calling thread,
+//    being fast (SHA-1, XXH3; see TDigestLanes::Init), is read in
+//    blocks dealt in turn to the lane threads and the calling one, which
+//    digests them in order (see TOrderedRead).
 // The hooks run on the calling thread: StopRequested before each block (and
 // before the digests are finished), OnBlock after each block. A file read in
 // pieces polls StopRequested while the other threads finish too, and OnBlock
@@ -50,8 +54,9 @@
 #include "engine/HashTypes.h"
 #include "reader/DigestLanes.h"
 #include "reader/ReadResult.h"
+#include "reader/SplitRead.h"
 
-class TSplitRead;
+class TOrderedRead;
 
 class TFileReader {
  public:
@@ -83,6 +88,9 @@ class TFileReader {
   // A file read in pieces has buffers of its own, one block for each lane thread.
   bool Reserve(uint32_t blockSize, uint64_t size) { return Lanes_.Reserve(blockSize, size); }
   uint32_t BlockSize() const { return Lanes_.FullBlockSize(); }
+  // How the last file was read: blocks in one stream, pieces, or blocks dealt in turn (see above).
+  enum class TWay { Stream, Pieces, InTurn };
+  TWay Way() const { return Way_; }
   const TDigestLanes& Lanes() const { return Lanes_; }
 
   // True abandons the file (skip, cancel). Unset: never.
@@ -100,6 +108,10 @@ class TFileReader {
   TReadResult Adopt(int handle, bool owned, bool regularOnly);
   TReadResult ReadBlocks(THashTypes types, uint64_t& done);
   TReadResult ReadPieces(THashTypes types, uint64_t pieceSize, uint64_t& done);
+  TReadResult ReadInTurn(uint64_t& done);
+  TSplitRead::TFile PiecesFile() const;
+  // After the pieces or turns: the digests finished, or why not; end: where a sequential read would stop.
+  TReadResult Finished(const TReadResult& result, uint64_t end);
   // The open regular file's content ended before its size when opened, and
   // that is no pseudo file's way (see above).
   bool EndedTooSoon() const;
@@ -108,9 +120,11 @@ class TFileReader {
   TDigrexList List_;
   TDigestLanes Lanes_;
   std::unique_ptr<TSplitRead> Split_;  // none with one lane thread
+  std::unique_ptr<TOrderedRead> InTurn_;  // likewise
   int Handle_ = -1;
   bool Owned_ = false;    // closed by Close (standard input is not)
   bool Regular_ = false;  // read up to Size_; otherwise to its end
   uint64_t Size_ = 0;
   uint64_t End_ = 0;  // the regular file's size when opened (Size_ plus where reading starts)
+  TWay Way_ = TWay::Stream;
 };

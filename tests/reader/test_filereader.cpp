@@ -211,12 +211,13 @@ TEST_P(FileReaderTest, PseudoFilesAreReadToTheirEnd) {
 
 TEST_P(FileReaderTest, ContentThatEndsBeforeItsSizeIsAChangeOutsideProcAndSys) {
   // As a file cut and written again between two reads looks: the content ends while the
-  // size stays (or is larger again). Read in one stream, and in pieces on several threads.
+  // size stays (or is larger again). Read in one stream, in pieces on several threads,
+  // and in blocks several threads take in turn.
   if (!ReadFaultWorks()) GTEST_SKIP() << "reads cannot be intercepted here (a sanitizer's runtime has them)";
   const QByteArray path = Path("rewritten.bin");
   const QByteArray data = Pattern(4 << 20);
   MakeFile(path, data);
-  for (const THashTypes types : {HashTypeBit(htMD5) | HashTypeBit(htSHA1), HashTypeBit(htCRC32)}) {
+  for (const THashTypes types : {HashTypeBit(htMD5) | HashTypeBit(htSHA1), HashTypeBit(htCRC32), HashTypeBit(htXXH3)}) {
     for (const int64_t end : {int64_t(0), int64_t(Block) / 2, int64_t(2) << 20}) {
       SCOPED_TRACE(testing::Message() << "types " << types << ", content ends at " << end);
       ReadFaultArm(path.constData(), rfEnd, end);

@@ -1,6 +1,7 @@
-// Large CRC32 and ED2K files read in pieces on two threads: the digests, the
-// ED2K other form and the progress are those of a read on one thread, and a
-// stop or a file that changes meanwhile ends the read as it would there.
+// Large files read on two threads: CRC32 and ED2K in pieces, fast digests of
+// page-cached files in blocks the threads take in turn. The digests, the ED2K
+// other form and the progress are those of a read on one thread, and a stop
+// or a file that changes meanwhile ends the read as it would there.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -15,6 +16,7 @@
 #include "util/PathCodec.h"
 #include "reader/DigestTestData.h"
 #include "reader/FileReader.h"
+#include "reader/OrderedRead.h"
 #include "reader/ScratchFiles.h"
 #include "reader/SplitRead.h"
 
@@ -23,6 +25,76 @@ namespace {
 constexpr int64_t Chunk = TDigrexED2K::ChunkSize;
 constexpr THashTypes Crc = HashTypeBit(htCRC32);
 constexpr THashTypes Ed2k = HashTypeBit(htED2K);
+constexpr THashTypes Xxh3 = HashTypeBit(htXXH3);
+constexpr int64_t Block = HashBlockSize;
+
+// Hashes path with reader, which must read it in the given way, and checks
+// that the progress rises to the size; gives the digests.
+THashList HashWatched(TFileReader& reader, const QString& path, int64_t size, THashTypes types,
+                      TFileReader::TWay way) {
+  std::vector<uint64_t> progress;
+  reader.OnBlock = [&](uint64_t done, uint64_t total) {
+    EXPECT_EQ(total, uint64_t(size));
+    progress.push_back(done);
+  };
+  THashList digests;
+  const TReadResult result = reader.Hash(path, types, digests);
+  reader.OnBlock = nullptr;
+  EXPECT_TRUE(result.Ok()) << result.ErrorText.toStdString();
+  EXPECT_EQ(reader.Way(), way);
+  EXPECT_EQ(result.Bytes, uint64_t(size));
+  EXPECT_FALSE(progress.empty());
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  if (!progress.empty()) {
+    EXPECT_EQ(progress.back(), uint64_t(size));
+  }
+  return digests;
+}
+
+// Acts on the file at path once its first block is read: stops the read, cuts
+// the file (at each cut), or makes it grow; the read ends as on one thread.
+void ExpectChangesEndTheRead(TFileReader& reader, const QByteArray& path, const QByteArray& data, THashTypes types,
+                             TFileReader::TWay way, std::initializer_list<int64_t> cuts) {
+  struct TChange {
+    std::string Name;
+    std::function<void()> Act;
+    TReadOutcome Outcome;
+  };
+  std::vector<TChange> changes = {
+      {"stop", [] {}, TReadOutcome::Stopped},
+      // Hashed as it was when opened.
+      {"grows", [&] {
+         const int fd = ::open(path.constData(), O_WRONLY | O_APPEND);
+         ASSERT_EQ(::write(fd, data.constData(), 1000), 1000);
+         ::close(fd);
+       }, TReadOutcome::Done},
+  };
+  for (const int64_t cut : cuts)
+    changes.push_back({"cut at " + std::to_string(cut),
+                       [&path, cut] { ASSERT_EQ(::truncate(path.constData(), cut), 0); }, TReadOutcome::Changed});
+  for (const TChange& c : changes) {
+    SCOPED_TRACE(c.Name);
+    MakeFile(path, data);
+    bool acted = false;
+    reader.OnBlock = [&](uint64_t, uint64_t) {
+      if (!acted) c.Act();
+      acted = true;
+    };
+    reader.StopRequested = [&] { return acted && c.Outcome == TReadOutcome::Stopped; };
+    THashList digests;
+    const TReadResult result = reader.Hash(DecodePath(path), types, digests);
+    EXPECT_EQ(reader.Way(), way);
+    EXPECT_EQ(result.Outcome, c.Outcome);
+    if (result.Ok()) {
+      for (THashType type : HashTypesIn(types)) EXPECT_EQ(digests.GetHash(type), Reference(data, types).GetHash(type));
+    } else {
+      EXPECT_EQ(digests.Types, 0u);
+      EXPECT_LT(result.Bytes, uint64_t(data.size()));
+    }
+  }
+  reader.OnBlock = nullptr;
+  reader.StopRequested = nullptr;
+}
 
 class SplitReadTest : public ::testing::Test {
  protected:
@@ -64,18 +136,7 @@ TEST_F(SplitReadTest, DigestsAndProgressAreThoseOfOneThread) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.Size) + " bytes of " + HashTypesToNames(c.Types).toStdString());
     const QString path = Write(c.Size, c.Types);
-    std::vector<uint64_t> progress;
-    Split.OnBlock = [&](uint64_t done, uint64_t size) {
-      EXPECT_EQ(size, uint64_t(c.Size));
-      progress.push_back(done);
-    };
-    THashList split;
-    const TReadResult result = Split.Hash(path, c.Types, split);
-    ASSERT_TRUE(result.Ok()) << result.ErrorText.toStdString();
-    EXPECT_EQ(result.Bytes, uint64_t(c.Size));
-    ASSERT_FALSE(progress.empty());
-    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-    EXPECT_EQ(progress.back(), uint64_t(c.Size));
+    const THashList split = HashWatched(Split, path, c.Size, c.Types, TFileReader::TWay::Pieces);
 
     THashList single;
     ASSERT_TRUE(Single.Hash(path, c.Types, single).Ok());
@@ -92,48 +153,67 @@ TEST_F(SplitReadTest, DigestsAndProgressAreThoseOfOneThread) {
 }
 
 TEST_F(SplitReadTest, StopAndChangesEndTheReadAsOnOneThread) {
-  const QString path = Write(3 * Chunk, Ed2k | Crc);
-  const struct {
-    const char* Change;
-    std::function<void()> Act;
-    TReadOutcome Outcome;
-  } cases[] = {
-      {"stop", [] {}, TReadOutcome::Stopped},
-      {"cut", [&] { ASSERT_EQ(::truncate(Path.constData(), HashBlockSize), 0); }, TReadOutcome::Changed},
-      // Hashed as it was when opened.
-      {"grows", [&] {
-         const int fd = ::open(Path.constData(), O_WRONLY | O_APPEND);
-         ASSERT_EQ(::write(fd, Data.constData(), 1000), 1000);
-         ::close(fd);
-       }, TReadOutcome::Done},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Change);
-    MakeFile(Path, Data.left(qsizetype(3 * Chunk)));
-    bool acted = false;
-    Split.OnBlock = [&](uint64_t, uint64_t) {
-      if (!acted) c.Act();
-      acted = true;
-    };
-    Split.StopRequested = [&] { return acted && c.Outcome == TReadOutcome::Stopped; };
-    THashList digests;
-    const TReadResult result = Split.Hash(path, Ed2k | Crc, digests);
-    EXPECT_EQ(result.Outcome, c.Outcome);
-    if (result.Ok()) {
-      EXPECT_EQ(digests.GetHash(htED2K), Reference(Data.left(qsizetype(3 * Chunk)), Ed2k).GetHash(htED2K));
-    } else {
-      EXPECT_EQ(digests.Types, 0u);
-      EXPECT_LT(result.Bytes, uint64_t(3 * Chunk));
-    }
-  }
+  Write(3 * Chunk, Ed2k | Crc);
+  ExpectChangesEndTheRead(Split, Path, Data.left(qsizetype(3 * Chunk)), Ed2k | Crc, TFileReader::TWay::Pieces,
+                          {HashBlockSize});
 
   // The reader that stopped hashes the next file whole.
-  Split.OnBlock = nullptr;
-  Split.StopRequested = nullptr;
   const QString again = Write(2 * Chunk + 1, Crc);
   THashList digests;
   ASSERT_TRUE(Split.Hash(again, Crc, digests).Ok());
   EXPECT_EQ(digests.GetHash(htCRC32), Reference(Data.left(qsizetype(2 * Chunk + 1)), Crc).GetHash(htCRC32));
+}
+
+constexpr int64_t Min = int64_t(TOrderedRead::MinBytes);
+
+TEST(OrderedRead, DigestsAndProgressAreThoseOfOneThread) {
+  const QByteArray data = Pattern(Min + 5 * Block + 77);
+  TScratchFolder scratch;
+  const QByteArray path = scratch.Path("big.bin");
+  TFileReader reader(2);
+  const struct {
+    int64_t Size;
+    THashType Type;
+  } cases[] = {
+      {Min, htXXH3},         // the smallest file read in turn; the last block the other thread's
+      {Min + 1, htXXH128},   // a last block of one byte, the calling thread's
+      {Min + 5 * Block + 77, htSHA1},
+      {Min + 3 * Block - 1, htCRC32C},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Size) + " bytes of " + HashTypeToName(c.Type).toStdString());
+    MakeFile(path, data.left(qsizetype(c.Size)));
+    const THashTypes types = HashTypeBit(c.Type);
+    const THashList digests = HashWatched(reader, DecodePath(path), c.Size, types, TFileReader::TWay::InTurn);
+    EXPECT_EQ(digests.GetHash(c.Type), Reference(data.left(qsizetype(c.Size)), types).GetHash(c.Type));
+  }
+
+  // Below the size, slow digests, and with one thread: one stream.
+  THashList digests;
+  MakeFile(path, data.left(qsizetype(Min - 1)));
+  ASSERT_TRUE(reader.Hash(DecodePath(path), Xxh3, digests).Ok());
+  EXPECT_EQ(reader.Way(), TFileReader::TWay::Stream);
+  MakeFile(path, data.left(qsizetype(Min)));
+  ASSERT_TRUE(reader.Hash(DecodePath(path), HashTypeBit(htMD5), digests).Ok());
+  EXPECT_EQ(reader.Way(), TFileReader::TWay::Stream);
+  TFileReader single(1);
+  ASSERT_TRUE(single.Hash(DecodePath(path), Xxh3, digests).Ok());
+  EXPECT_EQ(single.Way(), TFileReader::TWay::Stream);
+}
+
+TEST(OrderedRead, StopAndChangesEndTheReadAsOnOneThread) {
+  TScratchFolder scratch;
+  const QByteArray path = scratch.Path("big.bin");
+  const QByteArray data = Pattern(Min + 2 * Block);
+  TFileReader reader(2);
+  // Blocks of both threads end early, inside a block and at one's end, or none is left.
+  ExpectChangesEndTheRead(reader, path, data, Xxh3, TFileReader::TWay::InTurn, {3 * Block + 10, 6 * Block, 0});
+
+  // The reader that stopped hashes the next file whole.
+  MakeFile(path, data.left(qsizetype(Min + 1)));
+  THashList digests;
+  ASSERT_TRUE(reader.Hash(DecodePath(path), Xxh3, digests).Ok());
+  EXPECT_EQ(digests.GetHash(htXXH3), Reference(data.left(qsizetype(Min + 1)), Xxh3).GetHash(htXXH3));
 }
 
 }  // namespace
