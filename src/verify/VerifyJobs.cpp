@@ -24,6 +24,8 @@ struct TVerifyJobs::TSlot {
   QString Path;
   TVerifyRow Row;     // its Size and results are the worker's while it reads
   TVerifyRow Listed;  // a session that can skip: the row before the read, for one given up
+  std::optional<TLookUp> LookUp;  // the worker looks the file up first
+  bool Dropped = false;           // not found, and no row wanted then
   uint64_t Size = 0;  // as listed, before the read
   bool Done = false;     // under TShared::Mutex while a worker may hold the slot
   bool GivenUp = false;  // under TShared::Mutex: its worker ends once its read returns
@@ -109,14 +111,35 @@ void TVerifyJobs::Finished(TVerifyRow row) {
   Push(std::move(slot));
 }
 
-void TVerifyJobs::Read(TChecksumEntry entry, QString path, TVerifyRow row) {
+bool TVerifyJobs::StartWorkers() {
   if (!Serial_ && JobCount_ > 1 && Workers_.empty()) {
     for (unsigned i = 0; i < JobCount_; ++i) StartWorker();
     Serial_ = Workers_.empty();
   }
-  if (JobCount_ == 1 || Serial_) {
-    if (Owner_.OnFileStarted) Owner_.OnFileStarted(row, row.Size);
+  return JobCount_ > 1 && !Serial_;
+}
+
+bool TVerifyJobs::WorkersLookUp() { return !Owner_.SkipRequested && StartWorkers(); }
+
+void TVerifyJobs::ReadHere(const TChecksumEntry& entry, const QString& path, TVerifyRow& row) {
+  if (Owner_.StopRequested || Owner_.SkipRequested) {
     ReadListed(ReadingWith(LocalReader()), entry, path, Shared_->ReadSpecial, row);
+    return;
+  }
+  // Nothing can stop the read: no thread to hand each file to.
+  if (!DirectReader_) {
+    DirectReader_ = std::make_unique<TFileReader>();
+    DirectReader_->OnBlock = [this](uint64_t done, uint64_t size) {
+      if (Owner_.OnProgress) Owner_.OnProgress(done, size);
+    };
+  }
+  ReadListed(ReadingWith(*DirectReader_), entry, path, Shared_->ReadSpecial, row);
+}
+
+void TVerifyJobs::Read(TChecksumEntry entry, QString path, TVerifyRow row) {
+  if (!StartWorkers()) {
+    if (Owner_.OnFileStarted) Owner_.OnFileStarted(row, row.Size);
+    ReadHere(entry, path, row);
     // A file stopped by the end of the run is a row of its own, cancelled.
     if (row.Status == TVerifyStatus::Skipped && Owner_.StopRequested && Owner_.StopRequested())
       row.Status = TVerifyStatus::Cancelled;
@@ -129,6 +152,17 @@ void TVerifyJobs::Read(TChecksumEntry entry, QString path, TVerifyRow row) {
   slot->Row = std::move(row);
   slot->Size = slot->Row.Size;
   if (Owner_.SkipRequested) slot->Listed = slot->Row;
+  Queue(std::move(slot));
+}
+
+void TVerifyJobs::LookUpAndRead(TChecksumEntry entry, const TLookUp& lookUp) {
+  auto slot = std::make_shared<TSlot>();
+  slot->Entry = std::move(entry);
+  slot->LookUp = lookUp;
+  Queue(std::move(slot));
+}
+
+void TVerifyJobs::Queue(std::shared_ptr<TSlot> slot) {
   {
     std::lock_guard lock(Shared_->Mutex);
     Shared_->Waiting.push_back(slot);
@@ -152,7 +186,7 @@ void TVerifyJobs::EmitReady(size_t keep) {
     }
     if (!AwaitHead(*head)) return;
     InFlight_.pop_front();
-    Emit(head->GivenUp ? head->Listed : head->Row);
+    if (!head->Dropped) Emit(head->GivenUp ? head->Listed : head->Row);
   }
 }
 
@@ -241,7 +275,15 @@ void TVerifyJobs::WorkerBody(const std::shared_ptr<TShared>& shared, const std::
     shared->Waiting.pop_front();
     lock.unlock();
     counted = 0;
-    ReadListed(read, current->Entry, current->Path, shared->ReadSpecial, current->Row);
+    TSlot& slot = *current;
+    if (!slot.LookUp) {
+      ReadListed(read, slot.Entry, slot.Path, shared->ReadSpecial, slot.Row);
+    } else if (LookUpListed(slot.Entry, slot.LookUp->Folder, slot.LookUp->Order, shared->ReadSpecial, slot.Path,
+                            slot.Row, slot.LookUp->RowIfMissing)) {
+      ReadListed(read, slot.Entry, slot.Path, shared->ReadSpecial, slot.Row);
+    } else {
+      slot.Dropped = slot.Row.Status == TVerifyStatus::Missing && !slot.LookUp->RowIfMissing;
+    }
     lock.lock();
     current->Done = true;
     const bool givenUp = current->GivenUp;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "checksums/ChecksumLine.h"
+#include "checksums/VerifyReport.h"
 #include "verify/VerifyRow.h"
 
 class TVerifySession;
@@ -37,6 +38,18 @@ class TVerifyJobs {
   void Finished(TVerifyRow row);
   // The row of a file to read at path.
   void Read(TChecksumEntry entry, QString path, TVerifyRow row);
+  // Where a listed file is looked for (LookUpListed); rowIfMissing false drops the row of one not found.
+  struct TLookUp {
+    QString Folder;
+    TLookupOrder Order = TLookupOrder::CurrentFolderFirst;
+    bool RowIfMissing = true;
+  };
+  // With several jobs and no skip, the workers look the files up as well as
+  // read them, so that the calling thread only reads the list: on small
+  // files it would be the one that holds the others up.
+  bool WorkersLookUp();
+  // The entry's file, to be looked up and read by a worker (WorkersLookUp).
+  void LookUpAndRead(TChecksumEntry entry, const TLookUp& lookUp);
   // Waits for every row in flight and hands it out.
   void Drain();
   // Drops the rows in flight (a cancelled run).
@@ -50,6 +63,8 @@ class TVerifyJobs {
     std::shared_ptr<std::atomic<bool>> Exited;
   };
 
+  bool StartWorkers();  // false: none could be started, the calling thread reads
+  void Queue(std::shared_ptr<TSlot> slot);
   void Push(std::shared_ptr<TSlot> slot);
   void EmitReady(size_t keep);
   // Waits until the head is read, or given up; false when a stop came first.
@@ -59,10 +74,14 @@ class TVerifyJobs {
   static void WorkerBody(const std::shared_ptr<TShared>& shared, const std::shared_ptr<std::atomic<bool>>& exited);
   void Stop();
   TReaderThread& LocalReader();
+  // Reads on the calling thread, with one job: through LocalReader where the
+  // read may have to be given up (a stop or a skip can come), else directly.
+  void ReadHere(const TChecksumEntry& entry, const QString& path, TVerifyRow& row);
 
   TVerifySession& Owner_;
   const unsigned JobCount_;
   std::unique_ptr<TReaderThread> Reader_;  // with one job: a read that never returns can be given up
+  std::unique_ptr<TFileReader> DirectReader_;  // with one job, where nothing can stop a read
   std::deque<std::shared_ptr<TSlot>> InFlight_;  // in list order; the calling thread's
   std::shared_ptr<TShared> Shared_;
   std::vector<TWorker> Workers_;

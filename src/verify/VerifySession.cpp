@@ -94,7 +94,12 @@ class TVerifySession::TImpl {
 
   TListOutcome Run(const QString& listPath) {
     const QString folder = Options_.Folder.isEmpty() ? ChecksumListFolder(listPath) : Options_.Folder;
+    const TVerifyJobs::TLookUp lookUp{folder, Options_.Lookup, !Options_.IgnoreMissing};
     TListOutcome outcome = ReadLines(listPath, [&](TChecksumEntry& entry) {
+      if (Jobs().WorkersLookUp()) {
+        Jobs().LookUpAndRead(std::move(entry), lookUp);
+        return !Stopping();
+      }
       QString path;
       TVerifyRow row;
       if (!LookUpListed(entry, folder, Options_.Lookup, Options_.ReadSpecial, path, row, !Options_.IgnoreMissing)) {

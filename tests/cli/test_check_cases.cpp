@@ -140,18 +140,22 @@ TEST_F(CheckCases, FaultsAndCoreutilsConventions) {
       {"the other form of no other type", "MD4 (chunk) = " + ed2kOther + "\n", {}, "chunk: FAILED\n",
        "WARNING: 1 computed checksum did NOT match", 1},
   };
-  for (const TCheckCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const QString listPath = QString::fromLatin1(c.ListPath);
-    Write(listPath, c.List);
-    const TRun run = Sum(QStringList{QStringLiteral("-c")} + c.Options + QStringList{listPath}, Dir.path());
-    QFile::remove(Dir.filePath(listPath));
-    EXPECT_EQ(run.Out, c.Out);
-    if (c.ErrLine.isEmpty())
-      EXPECT_EQ(run.Err, "");
-    else
-      EXPECT_TRUE(run.Err.contains("digrexsum: " + c.ErrLine + "\n")) << run.Err.toStdString();
-    EXPECT_EQ(run.Code, c.Code) << run.Err.toStdString();
+  // Read on the calling thread, and by workers that look the files up too.
+  for (const char* jobs : {"-j1", "-j3"}) {
+    for (const TCheckCase& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + ", " + jobs);
+      const QString listPath = QString::fromLatin1(c.ListPath);
+      Write(listPath, c.List);
+      const TRun run =
+          Sum(QStringList{QStringLiteral("-c"), QLatin1String(jobs)} + c.Options + QStringList{listPath}, Dir.path());
+      QFile::remove(Dir.filePath(listPath));
+      EXPECT_EQ(run.Out, c.Out);
+      if (c.ErrLine.isEmpty())
+        EXPECT_EQ(run.Err, "");
+      else
+        EXPECT_TRUE(run.Err.contains("digrexsum: " + c.ErrLine + "\n")) << run.Err.toStdString();
+      EXPECT_EQ(run.Code, c.Code) << run.Err.toStdString();
+    }
   }
   // A checksum file that cannot be read is told even with --status.
   const TRun missing = Sum({QStringLiteral("-c"), QStringLiteral("--status"), QStringLiteral("nosuch.md5")}, Dir.path());
