@@ -112,11 +112,6 @@ bool TFilePropertiesCache::MountReadOnly(uint64_t mountId, const char* path) {
   return MountReadOnly_;
 }
 
-bool FileLargerThan(const QString& path, int64_t size) {
-  TEntry entry;
-  return ReadEntry(EncodePath(path).constData(), true, entry) && !S_ISDIR(entry.Mode) && entry.Size > size;
-}
-
 bool GetFileProperties(const QString& path, TFileProperties& info, TFilePropertiesCache* cache) {
   if (path.isEmpty()) return false;
   const QByteArray native = EncodePath(path);

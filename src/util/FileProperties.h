@@ -58,10 +58,6 @@ class TFilePropertiesCache {
 // the link's own times. Folders report size 0. Created is 0 where the file system keeps no birth time.
 bool GetFileProperties(const QString& path, TFileProperties& info, TFilePropertiesCache* cache = nullptr);
 
-// Whether the entry named by path (followed if a link) is larger than size bytes: one
-// statx, for a quick choice; false where there is no such entry.
-bool FileLargerThan(const QString& path, int64_t size);
-
 // Whether the open file lives on a block device that says it spins
 // (/sys/dev/block/MAJOR:MINOR/queue/rotational, or its parent's for a partition).
 // False for file systems with no such device (tmpfs, network and FUSE file

@@ -119,16 +119,15 @@ bool TDigrexThread::NextName(QString& name, uint64_t& clears) {
 }
 
 std::unique_ptr<TAheadFile> TDigrexThread::AheadFile(const QString& name, uint64_t clears) {
-  // A large file is read in its turn, with the lanes, and no file behind it before.
-  if (AheadThreads_ < 2 || FileLargerThan(name, BufferSize)) return nullptr;
+  if (AheadThreads_ < 2) return nullptr;
   if (!Ahead_) {
     TReadAhead::THooks hooks;
     hooks.StopRequested = [this] { return Terminated(); };
     hooks.TakeBuffers = [this](uint32_t blockSize, uint64_t size) {
       return TakeBuffers(blockSize, static_cast<int64_t>(size));
     };
-    hooks.OnBlock = [this](const THashFile& record, uint64_t done, uint64_t added) {
-      BytesProcessed += static_cast<int64_t>(added);
+    // The bytes count once the file is reported: one read too soon is read again.
+    hooks.OnBlock = [this](const THashFile& record, uint64_t done, uint64_t) {
       BlockDone(record, static_cast<int64_t>(done));
     };
     Ahead_ = std::make_unique<TReadAhead>(AheadThreads_, AheadPerThread * AheadThreads_, BufferSize, std::move(hooks));
@@ -182,8 +181,14 @@ bool TDigrexThread::ReportAheadFile() {
       record->SetProperties(!file->Missing, file->Properties);
       PostObject(weFileInfo, record);
     }
-    // Grown too large for one thread since it was taken: read here, with the lanes.
-    if (file->Large && !givenUp) return HashAndFinish(record);
+    // A large file is read here, with the lanes; the files behind it were read too
+    // soon, and are read again in their turn, which is when they are to be hashed
+    // as they are then, with the types selected then.
+    if (file->Large && !givenUp) {
+      ReturnAhead();
+      return HashAndFinish(record);
+    }
+    BytesProcessed += static_cast<int64_t>(file->Result.Bytes);
     if (file->Opened) PostEvent(weProgress, 0);
     for (const auto& [done, size] : file->Blocks)
       if (size > 0)
@@ -195,6 +200,15 @@ bool TDigrexThread::ReportAheadFile() {
     }
   });
   return !givenUp;
+}
+
+void TDigrexThread::ReturnAhead() {
+  auto names = Ahead_->Recall();
+  if (Held_.empty()) {
+    FileQueue->Return(names);
+    return;
+  }
+  Held_.insert(Held_.begin(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
 }
 
 void TDigrexThread::Guarded(THashFile& record, const std::function<void()>& body) {

@@ -141,6 +141,8 @@ class TDigrexThread {
   TFilePropertiesCache Properties_;  // for the files read in their turn
   // Names taken from the queue, with its clears then, to be read before the queue's:
   // one to read in its turn after the files ahead, or those left by a pool given up.
+  // The files read ahead behind a large one go back to be read in their turn.
+  void ReturnAhead();
   std::deque<std::pair<QString, uint64_t>> Held_;
   bool HeldLarge_ = false;  // the first held is to be read in its turn
 };

@@ -164,12 +164,15 @@ std::unique_ptr<TAheadFile> TReadAhead::Next(const std::function<bool()>& stop) 
   return std::move(head->File);
 }
 
-void TReadAhead::Drop() {
-  {
-    std::lock_guard guard(State_->Lock);
-    State_->Items.clear();
-    State_->Waiting.clear();
-  }
+void TReadAhead::Drop() { Recall(); }
+
+std::vector<std::pair<QString, uint64_t>> TReadAhead::Recall() {
+  std::vector<std::pair<QString, uint64_t>> names;
+  std::lock_guard guard(State_->Lock);
+  for (const std::shared_ptr<TItem>& item : State_->Items) names.emplace_back(item->File->Record->FileName, item->File->Clears);
+  State_->Items.clear();
+  State_->Waiting.clear();
+  return names;
 }
 
 void TReadAhead::Abandon() {

@@ -80,6 +80,8 @@ class TReadAhead {
   std::unique_ptr<TAheadFile> Next(const std::function<bool()>& stop);
   // Forgets every file put in and not taken back; those being read end unseen.
   void Drop();
+  // Drop, giving the names and clears of the files forgotten, in order, to be read again.
+  std::vector<std::pair<QString, uint64_t>> Recall();
   // After the pool was given up: the names and clears of the files that were
   // behind the one given up, in order, to be read again.
   std::vector<std::pair<QString, uint64_t>> TakeLeftOver() { return std::move(LeftOver_); }

@@ -463,7 +463,8 @@ TEST_P(DigrexThreadTest, DetachedWorkerPostsNothing) {
 }
 
 // Many small files, read ahead where there are threads to: each file's events in the
-// queue's order, failures in their places, every digest its own file's.
+// queue's order, failures and a large file in their places, every digest its own file's,
+// and every byte counted once.
 TEST_P(DigrexThreadTest, ManySmallFilesHashedAhead) {
   ASSERT_TRUE(QDir(Folder).mkdir(QStringLiteral("folder")));
   Lines expected{"begin", "busy"};
@@ -478,6 +479,14 @@ TEST_P(DigrexThreadTest, ManySmallFilesHashedAhead) {
       Queue.Push(Folder + QStringLiteral("/folder"));
       expected.insert(expected.end(), {"started folder", "info folder",
                                        "error [EFOpenError] Unable to open file \"<dir>/folder\""});
+    }
+    // A large file is read in its turn, and the files read ahead behind it again after it.
+    if (i == 200) {
+      const QByteArray large = Pattern(Block + 1, 7);
+      Queue.Push(Write(QStringLiteral("large"), large));
+      files.emplace_back(QStringLiteral("large"), large);
+      expected.insert(expected.end(), {"started large", "info large", "progress 0", "progress 99", "progress 100",
+                                       "progress 100", "finished large"});
     }
     const QByteArray data = Pattern(i == 300 ? Block : i * 37 % 3000, static_cast<uint32_t>(i + 1));
     Queue.Push(Write(name, data));
