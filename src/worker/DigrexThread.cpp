@@ -59,6 +59,14 @@ void TDigrexThread::Terminate() {
   SleepSignal.notify_all();
 }
 
+void TDigrexThread::Wake() {
+  {
+    std::lock_guard guard(SleepLock);
+    WakeUp_ = true;
+  }
+  SleepSignal.notify_all();
+}
+
 void TDigrexThread::WaitFor() {
   if (Thread.joinable()) Thread.join();
 }
@@ -69,7 +77,8 @@ QObject* TDigrexThread::Window() const { return Pump_.Receiver(); }
 
 void TDigrexThread::Sleep(int milliseconds) {
   std::unique_lock lock(SleepLock);
-  SleepSignal.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return Terminated_.load(); });
+  SleepSignal.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return Terminated_.load() || WakeUp_; });
+  WakeUp_ = false;
 }
 
 void TDigrexThread::Execute() {

@@ -61,6 +61,8 @@ class TDigrexThread {
   // Asks the body to end after its current step; wakes it from its poll sleep.
   void Terminate();
   bool Terminated() const { return Terminated_.load(); }
+  // Files were queued: cuts the poll sleep short, so a batch starts when it comes.
+  void Wake();
   // Waits for the body to end (nothing when it never started).
   void WaitFor();
   // The body has ended.
@@ -113,7 +115,7 @@ class TDigrexThread {
 
  private:
   // Files taken ahead at most for each thread that reads them.
-  static constexpr size_t AheadPerThread = 32;
+  static constexpr size_t AheadPerThread = 256;
 
   void Sleep(int milliseconds);
   // The next name to take: the one held back, or the queue's; with the queue's clears then.
@@ -134,6 +136,7 @@ class TDigrexThread {
   std::mutex SleepLock;
   std::condition_variable SleepSignal;
   std::atomic<bool> Terminated_{false};
+  bool WakeUp_ = false;  // under SleepLock
   std::atomic<bool> Finished_{false};
   std::thread Thread;
   const unsigned AheadThreads_;

@@ -54,6 +54,7 @@ void THashingSession::AddPath(const QString& path) {
   switch (ClassifyPath(path, &error)) {
     case TPathKind::File:
       Queue_.Push(path);
+      Worker_->Wake();
       break;
     case TPathKind::Folder:
       Walker_->Add(path);
@@ -67,6 +68,7 @@ void THashingSession::AddPath(const QString& path) {
 
 void THashingSession::QueueWalkedFiles(const QStringList& files) {
   for (const QString& file : files) Queue_.Push(file);
+  Worker_->Wake();
   emit Queued();
 }
 

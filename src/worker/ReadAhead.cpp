@@ -33,6 +33,9 @@ struct TReadAhead::TState {
   bool OwnerWaiting = false;
   int Reading = 0;  // threads reading a file
   size_t Batch = 1;  // files from the oldest on that the waiting owner takes together
+  // A file over LargeFrom was found: the files behind it wait, as the owner will read
+  // them again after it (Recall) rather than take what was read too soon.
+  bool Held = false;
   uint64_t LargeFrom = 0;
   std::vector<std::thread> Threads;
 
@@ -41,7 +44,7 @@ struct TReadAhead::TState {
   // file would cost more than reading it.
   bool HeadReady() const {
     if (Items.empty() || !Items.front()->Done) return false;
-    if (Waiting.empty() && Reading == 0) return true;
+    if ((Waiting.empty() || Held) && Reading == 0) return true;
     const size_t n = std::min(Batch, Items.size());
     for (size_t i = 1; i < n; ++i)
       if (!Items[i]->Done) return false;
@@ -117,11 +120,17 @@ const TAheadFile* TReadAhead::Head() const {
 }
 
 void TReadAhead::DropHead() {
-  std::lock_guard guard(State_->Lock);
-  if (State_->Items.empty()) return;
-  const std::shared_ptr<TItem> head = State_->Items.front();
-  State_->Items.pop_front();
-  std::erase(State_->Waiting, head);
+  {
+    std::lock_guard guard(State_->Lock);
+    if (State_->Items.empty()) return;
+    const std::shared_ptr<TItem> head = State_->Items.front();
+    State_->Items.pop_front();
+    std::erase(State_->Waiting, head);
+    // The large file that held the reads back is gone unread: the files behind it are read.
+    if (!head->Done || !head->File->Large) return;
+    State_->Held = false;
+  }
+  State_->Work.notify_all();
 }
 
 std::unique_ptr<TAheadFile> TReadAhead::Next(const std::function<bool()>& stop) {
@@ -172,6 +181,7 @@ std::vector<std::pair<QString, uint64_t>> TReadAhead::Recall() {
   for (const std::shared_ptr<TItem>& item : State_->Items) names.emplace_back(item->File->Record->FileName, item->File->Clears);
   State_->Items.clear();
   State_->Waiting.clear();
+  State_->Held = false;
   return names;
 }
 
@@ -233,7 +243,7 @@ void TReadAhead::Body(const std::shared_ptr<TState>& state) {
   };
   std::unique_lock lock(state->Lock);
   for (;;) {
-    state->Work.wait(lock, [&] { return state->Quit || !state->Waiting.empty(); });
+    state->Work.wait(lock, [&] { return state->Quit || (!state->Waiting.empty() && !state->Held); });
     if (state->Quit) return;
     const std::shared_ptr<TItem> item = state->Waiting.front();
     state->Waiting.pop_front();
@@ -244,6 +254,7 @@ void TReadAhead::Body(const std::shared_ptr<TState>& state) {
     ReadFile(reader, cache, *item->File, state->LargeFrom);
     lock.lock();
     item->Done = true;
+    state->Held = state->Held || item->File->Large;
     --state->Reading;
     if ((state->OwnerWaiting && state->HeadReady()) || state->Quit) state->Ready.notify_all();
   }

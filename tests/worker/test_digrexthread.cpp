@@ -37,6 +37,7 @@ class TRecorder : public QObject {
     const TWorkerEvent* w = TWorkerEvent::Accept(e);
     if (!w) return QObject::event(e);
     Events.push_back({w->Code, w->Value, w->Text, w->File});
+    if (OnEvent) OnEvent(Events.back());
     return true;
   }
   bool Has(TWorkerEventCode code) const {
@@ -62,6 +63,7 @@ class TRecorder : public QObject {
     return nullptr;
   }
   std::vector<TRecorded> Events;
+  std::function<void(const TRecorded&)> OnEvent;  // on the window's thread, as a user's command would be
 };
 
 void ExpectHashes(const THashFilePtr& record, const QByteArray& data, THashTypes types) {
@@ -382,7 +384,8 @@ TEST_P(DigrexThreadTest, SmallFileReadThatNeverReturnsIsGivenUpOnSkip) {
   }
   expected.push_back("idle");
   Worker->Start();
-  ASSERT_TRUE(WaitUntil([] { return ReadFaultHeld() == 1; }));
+  // Skip is for the file shown: one pressed before the hung file is started would be the last file's.
+  ASSERT_TRUE(WaitUntil([&] { return ReadFaultHeld() == 1 && Recorder.Record("hung"); }));
   Worker->Skip();
   ASSERT_TRUE(WaitUntil([&] { return Recorder.Has(weIdle); })) << testing::PrintToString(Events());
   EXPECT_EQ(Events(), expected);
@@ -505,21 +508,27 @@ TEST_P(DigrexThreadTest, ManySmallFilesHashedAhead) {
   EXPECT_EQ(Worker->BytesProcessed, bytes);
 }
 
-// A cancel while small files are read ahead: the file in its turn is skipped, and no
-// file taken ahead of it is reported.
+// A cancel while small files are read ahead, given when the window shows a file: the
+// file in its turn is skipped, and no file taken ahead of it is reported. A read further
+// on waits for the cancel, so that the worker cannot have reported every file before it.
 TEST_P(DigrexThreadTest, CancelAmongSmallFilesReadAhead) {
-  constexpr int count = 300, cancelAt = 100;
+  constexpr int count = 300, cancelAt = 100, heldAt = 150;
   std::vector<Lines> sequences;
   for (int i = 0; i < count; ++i) {
     const QByteArray data = Pattern(100 + i, static_cast<uint32_t>(i + 1));
     Queue.Push(Write(QStringLiteral("f%1").arg(i), data));
     sequences.push_back(SmallFileEvents(QStringLiteral("f%1").arg(i).toStdString(), data.size()));
   }
-  Worker->OnBlock = [&](const THashFile& record, int64_t) {
-    if (record.FileName.endsWith(QStringLiteral("/f%1").arg(cancelAt))) {
-      Queue.Clear();
-      Worker->Skip();
-    }
+  std::promise<void> cancelled;
+  std::shared_future<void> cancelledSeen = cancelled.get_future().share();
+  Worker->OnBlock = [&, cancelledSeen](const THashFile& record, int64_t) {
+    if (record.FileName.endsWith(QStringLiteral("/f%1").arg(heldAt))) cancelledSeen.wait_for(std::chrono::seconds(20));
+  };
+  Recorder.OnEvent = [&](const TRecorded& event) {
+    if (event.Code != weFileStarted || !event.File->FileName.endsWith(QStringLiteral("/f%1").arg(cancelAt))) return;
+    Queue.Clear();
+    Worker->Skip();
+    cancelled.set_value();
   };
   RunUntil(weFileSkipped);
   const Lines events = Events();
@@ -534,8 +543,8 @@ TEST_P(DigrexThreadTest, CancelAmongSmallFilesReadAhead) {
     at += n;
     if (n < lines.size()) break;  // the file in its turn when cancelled
   }
-  ASSERT_GE(file, 1u);
-  EXPECT_LE(file, size_t(cancelAt + 1));
+  EXPECT_GE(file, size_t(cancelAt + 1));
+  EXPECT_LE(file, size_t(heldAt + 1));
   EXPECT_EQ(Lines(events.begin() + at, events.end()), (Lines{"idle", "skipped f" + std::to_string(file - 1)}));
   EXPECT_EQ(Queue.Count(), 0);
 }
