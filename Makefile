@@ -87,7 +87,7 @@ test-tsan: deps
 	  -L '^($(subst $(eval) ,|,$(strip $(TSAN_SUBJECTS))))$$'
 
 # bench/peers.sh races digrexsum against rhash and the other digest tools.
-bench: PACKAGES += openssl
+bench: PACKAGES += openssl hashdeep
 bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDIGREX_TESTS=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)

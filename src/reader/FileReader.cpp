@@ -42,7 +42,7 @@ TFileReader::TFileReader(unsigned laneThreads, uint32_t blockSize) : Lanes_(List
 
 TFileReader::~TFileReader() { Close(); }
 
-TReadResult TFileReader::Open(const QString& path) { return OpenHandle(path, true); }
+TReadResult TFileReader::Open(const QString& path, bool followLinks) { return OpenHandle(path, true, followLinks); }
 
 TReadResult TFileReader::OpenAny(const QString& path) { return OpenHandle(path, false); }
 
@@ -51,12 +51,13 @@ TReadResult TFileReader::OpenStandardInput() {
   return Adopt(STDIN_FILENO, false, false);
 }
 
-TReadResult TFileReader::OpenHandle(const QString& path, bool regularOnly) {
+TReadResult TFileReader::OpenHandle(const QString& path, bool regularOnly, bool followLinks) {
   Close();
   const QByteArray name = EncodePath(path);
   // Non-blocking where only regular files count, so that a FIFO without a
   // writer fails here instead of hanging (reads of regular files never block).
-  const int handle = ::open(name.constData(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+  const int handle = ::open(name.constData(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0) |
+                                                  (followLinks ? 0 : O_NOFOLLOW));
   if (handle < 0) {
     const int error = errno;
     // A socket cannot be opened at all; it is refused as what it is, as a FIFO is.

@@ -67,12 +67,14 @@ class TFileReader {
   TFileReader& operator=(const TFileReader&) = delete;
 
   // Opens path for hashing: regular files only, without waiting. Closes a file still open.
-  TReadResult Open(const QString& path);
+  // followLinks false: a symbolic link is refused (OpenFailed, ELOOP).
+  TReadResult Open(const QString& path, bool followLinks = true);
   // Opens path as Open does, but a pipe or device is taken too, opened as it is.
   TReadResult OpenAny(const QString& path);
   // Takes standard input (left open afterwards).
   TReadResult OpenStandardInput();
   bool IsOpen() const { return Handle_ >= 0; }
+  int Handle() const { return Handle_; }
   // The size when opened; 0 for a pipe or device, and for a file that reports none.
   uint64_t Size() const { return Size_; }
   // Reads the open file through the digests of types and closes it. Done: digests
@@ -104,7 +106,7 @@ class TFileReader {
   bool SplitOnSpinningDisks = false;
 
  private:
-  TReadResult OpenHandle(const QString& path, bool regularOnly);
+  TReadResult OpenHandle(const QString& path, bool regularOnly, bool followLinks = true);
   TReadResult Adopt(int handle, bool owned, bool regularOnly);
   TReadResult ReadBlocks(THashTypes types, uint64_t& done);
   TReadResult ReadPieces(THashTypes types, uint64_t pieceSize, uint64_t& done);

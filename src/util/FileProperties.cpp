@@ -29,10 +29,12 @@ struct TEntry {
   uint64_t MountId = 0;
 };
 
-bool ReadEntry(const char* path, bool followLink, TEntry& entry) {
+// The entry path names, or with handle >= 0 the open file itself (path then unused).
+bool ReadEntry(const char* path, bool followLink, TEntry& entry, int handle = -1) {
   struct statx sx{};
-  const int flags = AT_NO_AUTOMOUNT | (followLink ? 0 : AT_SYMLINK_NOFOLLOW);
-  if (statx(AT_FDCWD, path, flags, STATX_BASIC_STATS | STATX_BTIME | STATX_MNT_ID, &sx) == 0) {
+  const int flags = AT_NO_AUTOMOUNT | (handle >= 0 ? AT_EMPTY_PATH : followLink ? 0 : AT_SYMLINK_NOFOLLOW);
+  if (statx(handle >= 0 ? handle : AT_FDCWD, handle >= 0 ? "" : path, flags,
+            STATX_BASIC_STATS | STATX_BTIME | STATX_MNT_ID, &sx) == 0) {
     entry.Mode = sx.stx_mode;
     entry.Uid = sx.stx_uid;
     entry.Gid = sx.stx_gid;
@@ -49,7 +51,7 @@ bool ReadEntry(const char* path, bool followLink, TEntry& entry) {
   // Kernels or sandboxes without statx: the classic calls, which know no birth time.
   if (errno != ENOSYS && errno != EPERM) return false;
   struct stat st{};
-  if ((followLink ? stat(path, &st) : lstat(path, &st)) != 0) return false;
+  if ((handle >= 0 ? fstat(handle, &st) : followLink ? stat(path, &st) : lstat(path, &st)) != 0) return false;
   entry = TEntry{};
   entry.Mode = st.st_mode;
   entry.Uid = st.st_uid;
@@ -112,12 +114,11 @@ bool TFilePropertiesCache::MountReadOnly(uint64_t mountId, const char* path) {
   return MountReadOnly_;
 }
 
-bool GetFileProperties(const QString& path, TFileProperties& info, TFilePropertiesCache* cache) {
-  if (path.isEmpty()) return false;
-  const QByteArray native = EncodePath(path);
-  TEntry self;
-  if (!ReadEntry(native.constData(), false, self)) return false;
+namespace {
 
+// The properties of the entry self of path, and where it is a link of its target.
+void FillProperties(const QString& path, const QByteArray& native, const TEntry& self, TFileProperties& info,
+                    TFilePropertiesCache* cache) {
   uint32_t attributes = 0;
   TEntry entry = self;
   bool targetFound = true;
@@ -142,6 +143,23 @@ bool GetFileProperties(const QString& path, TFileProperties& info, TFileProperti
   info.Modified = FileTimeToLocalDateTime(entry.ModifiedSec, entry.ModifiedNsec);
   if (entry.HasBirth) info.Created = FileTimeToLocalDateTime(entry.BirthSec, entry.BirthNsec);
   info.Valid = true;
+}
+
+}  // namespace
+
+bool GetFileProperties(const QString& path, TFileProperties& info, TFilePropertiesCache* cache) {
+  if (path.isEmpty()) return false;
+  const QByteArray native = EncodePath(path);
+  TEntry self;
+  if (!ReadEntry(native.constData(), false, self)) return false;
+  FillProperties(path, native, self, info, cache);
+  return true;
+}
+
+bool GetOpenFileProperties(int handle, const QString& path, TFileProperties& info, TFilePropertiesCache* cache) {
+  TEntry self;
+  if (handle < 0 || !ReadEntry("", false, self, handle)) return false;
+  FillProperties(path, EncodePath(path), self, info, cache);
   return true;
 }
 

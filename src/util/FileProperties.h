@@ -57,6 +57,10 @@ class TFilePropertiesCache {
 // times and bits plus L; a link whose target is missing is still found, with size 0 and
 // the link's own times. Folders report size 0. Created is 0 where the file system keeps no birth time.
 bool GetFileProperties(const QString& path, TFileProperties& info, TFilePropertiesCache* cache = nullptr);
+// The same for path opened as handle without following a link (O_NOFOLLOW), from the
+// open file: no second look-up of the path. False where the handle cannot be asked.
+bool GetOpenFileProperties(int handle, const QString& path, TFileProperties& info,
+                           TFilePropertiesCache* cache = nullptr);
 
 // Whether the open file lives on a block device that says it spins
 // (/sys/dev/block/MAJOR:MINOR/queue/rotational, or its parent's for a partition).

@@ -1,5 +1,7 @@
 #include "worker/DigrexThread.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <cstring>
 #include <system_error>
@@ -39,6 +41,7 @@ TDigrexThread::~TDigrexThread() {
 void TDigrexThread::Start() {
   try {
     Thread = std::thread([this] {
+      pthread_setname_np(pthread_self(), "digrex-worker");
       Execute();
       Finished_ = true;
     });

@@ -1,5 +1,7 @@
 #include "worker/ReadAhead.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -139,6 +141,12 @@ std::unique_ptr<TAheadFile> TReadAhead::Next(const std::function<bool()>& stop) 
   std::unique_lock lock(State_->Lock);
   if (State_->Items.empty()) return nullptr;
   const std::shared_ptr<TItem> head = State_->Items.front();
+  // A batch found done is taken whole, rather than waiting for the next file past it each time.
+  if (head->Done && Granted_ > 0) {
+    --Granted_;
+    State_->Items.pop_front();
+    return std::move(head->File);
+  }
   while (!State_->HeadReady()) {
     State_->OwnerWaiting = true;
     State_->Ready.wait_for(lock, std::chrono::milliseconds(PollMs), [&] { return State_->HeadReady(); });
@@ -169,6 +177,7 @@ std::unique_ptr<TAheadFile> TReadAhead::Next(const std::function<bool()>& stop) 
     }
     lock.lock();
   }
+  Granted_ = State_->HeadReady() ? State_->Batch - 1 : 0;
   State_->Items.pop_front();
   return std::move(head->File);
 }
@@ -205,15 +214,29 @@ void TReadAhead::Abandon() {
 namespace {
 
 void ReadFile(TFileReader& reader, TFilePropertiesCache& cache, TAheadFile& file, uint64_t largeFrom) {
-  file.Missing = !GetFileProperties(file.Record->FileName, file.Properties, &cache);
-  if (file.Missing) return;
-  file.Known = true;
-  file.Large = file.Properties.Size > static_cast<int64_t>(largeFrom);
-  if (file.Large) return;
-  const TReadResult opened = reader.Open(file.Record->FileName);
-  if (!opened.Ok()) {
-    file.Result = opened;
-    return;
+  const QString& name = file.Record->FileName;
+  // Opened first, the file's properties come from it without a second look-up of its
+  // path; a link, or a file that does not open, has them looked up by name.
+  TReadResult opened = reader.Open(name, false);
+  if (!opened.Ok() || !GetOpenFileProperties(reader.Handle(), name, file.Properties, &cache)) {
+    reader.Close();
+    file.Missing = !GetFileProperties(name, file.Properties, &cache);
+    if (file.Missing) return;
+    file.Known = true;
+    file.Large = file.Properties.Size > static_cast<int64_t>(largeFrom);
+    if (file.Large) return;
+    opened = reader.Open(name);
+    if (!opened.Ok()) {
+      file.Result = opened;
+      return;
+    }
+  } else {
+    file.Known = true;
+    file.Large = file.Properties.Size > static_cast<int64_t>(largeFrom);
+    if (file.Large) {
+      reader.Close();
+      return;
+    }
   }
   file.Opened = true;
   file.Result = reader.Read(file.Types, file.Digests);
@@ -222,6 +245,7 @@ void ReadFile(TFileReader& reader, TFilePropertiesCache& cache, TAheadFile& file
 }  // namespace
 
 void TReadAhead::Body(const std::shared_ptr<TState>& state) {
+  pthread_setname_np(pthread_self(), "digrex-ahead");  // for top -H, perf and debuggers
   TFileReader reader(1, HashBlockSize);
   TFilePropertiesCache cache;
   TItem* current = nullptr;

@@ -92,6 +92,7 @@ class TReadAhead {
   void Abandon();
 
   const size_t Depth_;
+  size_t Granted_ = 0;  // files after the oldest that Next takes without waiting: known done
   std::shared_ptr<TState> State_;  // LargeFrom is there
   std::vector<std::pair<QString, uint64_t>> LeftOver_;
 };

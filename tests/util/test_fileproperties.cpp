@@ -105,6 +105,21 @@ TEST_F(FilePropertiesTest, AttributeLettersAreDerivedFromTheEntry) {
       EXPECT_EQ(FileAttributesText(info.Attributes), QString::fromUtf8(c.Letters)) << c.Name;
       EXPECT_EQ(info.Size, c.Size) << c.Name;
       EXPECT_NE(info.Modified, 0.0) << c.Name;
+      // Opened without following a link, an entry has the same properties from its handle;
+      // a link does not open so.
+      const QString path = Path(QString::fromUtf8(c.Name));
+      const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      if (handle < 0) {
+        EXPECT_TRUE(info.Attributes & faSymLink) << c.Name;
+        continue;
+      }
+      TFileProperties fromHandle;
+      EXPECT_TRUE(GetOpenFileProperties(handle, path, fromHandle, cache)) << c.Name;
+      ::close(handle);
+      EXPECT_EQ(fromHandle.Attributes, info.Attributes) << c.Name;
+      EXPECT_EQ(fromHandle.Size, info.Size) << c.Name;
+      EXPECT_EQ(fromHandle.Modified, info.Modified) << c.Name;
+      EXPECT_EQ(fromHandle.Created, info.Created) << c.Name;
     }
   }
 }

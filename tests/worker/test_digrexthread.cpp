@@ -483,6 +483,14 @@ TEST_P(DigrexThreadTest, ManySmallFilesHashedAhead) {
       expected.insert(expected.end(), {"started folder", "info folder",
                                        "error [EFOpenError] Unable to open file \"<dir>/folder\""});
     }
+    // A link is read ahead too, through to its target, and keeps its L.
+    if (i == 100) {
+      ASSERT_TRUE(QFile::link(Folder + QStringLiteral("/f0"), Folder + QStringLiteral("/link")));
+      Queue.Push(Folder + QStringLiteral("/link"));
+      files.emplace_back(QStringLiteral("link"), files.front().second);
+      const Lines lines = SmallFileEvents("link", files.front().second.size());
+      expected.insert(expected.end(), lines.begin(), lines.end());
+    }
     // A large file is read in its turn, and the files read ahead behind it again after it.
     if (i == 200) {
       const QByteArray large = Pattern(Block + 1, 7);
@@ -506,6 +514,9 @@ TEST_P(DigrexThreadTest, ManySmallFilesHashedAhead) {
     bytes += data.size();
   }
   EXPECT_EQ(Worker->BytesProcessed, bytes);
+  EXPECT_TRUE(Recorder.Record("link")->Properties.Attributes & faSymLink);
+  EXPECT_FALSE(Recorder.Record("f1")->Properties.Attributes & faSymLink);
+  EXPECT_EQ(Recorder.Record("f1")->Properties.Size, files[1].second.size());
 }
 
 // A cancel while small files are read ahead, given when the window shows a file: the
