@@ -63,10 +63,19 @@ QString FormatSpeed(double bytesPerSecond, const QLocale& locale) {
 }
 
 QString FormatThousands(QChar separator, int64_t value) {
-  // Through the unsigned magnitude so the lowest 64-bit value works too.
-  const uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
-  const QString grouped = GroupDigits(QString::number(magnitude), QString(separator));
-  return value < 0 ? u'-' + grouped : grouped;
+  // Through the unsigned magnitude so the lowest 64-bit value works too. Written from
+  // the end into one buffer: the window shows a count for every file it hashes.
+  uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+  QChar text[32];
+  int at = 32, digits = 0;
+  do {
+    if (digits > 0 && digits % 3 == 0) text[--at] = separator;
+    text[--at] = QChar(u'0' + static_cast<char16_t>(magnitude % 10));
+    magnitude /= 10;
+    ++digits;
+  } while (magnitude != 0);
+  if (value < 0) text[--at] = u'-';
+  return QString(text + at, 32 - at);
 }
 
 QString FileAttributesText(uint32_t attributes) {
