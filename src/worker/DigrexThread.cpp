@@ -135,6 +135,7 @@ std::unique_ptr<TAheadFile> TDigrexThread::AheadFile(const QString& name, uint64
   if (!Ahead_) {
     TReadAhead::THooks hooks;
     hooks.StopRequested = [this] { return Terminated(); };
+    hooks.SkipRequested = [this] { return SkipRequested.load(); };
     hooks.TakeBuffers = [this](uint32_t blockSize, uint64_t size) {
       return TakeBuffers(blockSize, static_cast<int64_t>(size));
     };
@@ -185,26 +186,20 @@ bool TDigrexThread::ReportAheadFile() {
   const THashFilePtr record = head->Record;
   UpdateBusy(true, record->FileName);
   PostObject(weFileStarted, record);
-  const std::unique_ptr<TAheadFile> file = Ahead_->Next([this] { return Terminated() || SkipRequested; });
+  TShownAhead shown;
+  // A long file read beside the owner's is shown as it is read (its events are posted here).
+  const std::unique_ptr<TAheadFile> file = Ahead_->Next([this] { return Terminated() || SkipRequested; },
+                                                        [&](const TAheadFile& live) { ShowAhead(live, shown); });
   const bool givenUp = file->Result.Outcome == TReadOutcome::Stopped && !Ahead_->Usable();
   Guarded(*record, [&] {
-    // Unknown only when a read given up never got to them.
-    if (file->Missing || file->Known) {
-      record->SetProperties(!file->Missing, file->Properties);
-      PostObject(weFileInfo, record);
-    }
-    // A large file is read here, with the lanes; the files behind it were read too
-    // soon, and are read again in their turn, which is when they are to be hashed
-    // as they are then, with the types selected then.
-    if (file->Large && !givenUp) {
-      ReturnAhead();
+    // A large file is read here, with the lanes; so is one read too soon, with the types
+    // selected since, as it would have been read in its turn.
+    const bool typesChanged = file->Known && !file->Live && file->Types != SelectedTypes.load();
+    if ((file->Large || typesChanged) && !givenUp) {
+      ShowAhead(*file, shown, true);
       return HashAndFinish(record);
     }
-    BytesProcessed += static_cast<int64_t>(file->Result.Bytes);
-    if (file->Opened) PostEvent(weProgress, 0);
-    for (const auto& [done, size] : file->Blocks)
-      if (size > 0)
-        PostEvent(weProgress, static_cast<int64_t>(static_cast<double>(done) / static_cast<double>(size) * 100.0));
+    ShowAhead(*file, shown);
     CheckRead(file->Result, record->FileName);
     if (file->Result.Ok() && !Terminated() && !SkipRequested) {
       record->Hashes = std::move(file->Digests);
@@ -214,13 +209,25 @@ bool TDigrexThread::ReportAheadFile() {
   return !givenUp;
 }
 
-void TDigrexThread::ReturnAhead() {
-  auto names = Ahead_->Recall();
-  if (Held_.empty()) {
-    FileQueue->Return(names);
-    return;
+void TDigrexThread::ShowAhead(const TAheadFile& file, TShownAhead& shown, bool infoOnly) {
+  // Unknown only when a read given up never got to them.
+  if (!shown.Info && (file.Missing || file.Known)) {
+    file.Record->SetProperties(!file.Missing, file.Properties);
+    PostObject(weFileInfo, file.Record);
+    shown.Info = true;
   }
-  Held_.insert(Held_.begin(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+  if (infoOnly) return;
+  if (!shown.Opened && file.Opened) {
+    PostEvent(weProgress, 0);
+    shown.Opened = true;
+  }
+  for (; shown.Blocks < file.Blocks.size(); ++shown.Blocks) {
+    const auto [done, size] = file.Blocks[shown.Blocks];
+    BytesProcessed += static_cast<int64_t>(done - shown.Bytes);
+    shown.Bytes = done;
+    if (size > 0)
+      PostEvent(weProgress, static_cast<int64_t>(static_cast<double>(done) / static_cast<double>(size) * 100.0));
+  }
 }
 
 void TDigrexThread::Guarded(THashFile& record, const std::function<void()>& body) {
@@ -242,7 +249,8 @@ void TDigrexThread::UpdateBusy(bool busy, const QString& name) {
   }
   if (SkipRequested) {
     SkipRequested = false;
-    PostObject(weFileSkipped, std::make_unique<TStringObject>(CurrentFile));
+    // A skip that came when no file was in hand (a cancel as the last file ended) skips nothing.
+    if (!CurrentFile.isEmpty()) PostObject(weFileSkipped, std::make_unique<TStringObject>(CurrentFile));
   }
   CurrentFile = Busy ? name : QString();
 }

@@ -126,6 +126,16 @@ class TDigrexThread {
   void ReportAhead();
   // Reports the oldest file read ahead; false when its read was given up.
   bool ReportAheadFile();
+  // What of a file read ahead was posted so far.
+  struct TShownAhead {
+    bool Info = false;
+    bool Opened = false;
+    size_t Blocks = 0;
+    uint64_t Bytes = 0;
+  };
+  // Posts what of the file was not posted yet: its properties, then (unless infoOnly)
+  // its opening and the progress of each block read, counting their bytes.
+  void ShowAhead(const TAheadFile& file, TShownAhead& shown, bool infoOnly = false);
   // Runs body, reporting what it throws as the record's error.
   void Guarded(THashFile& record, const std::function<void()>& body);
   // Posts progress 100 for a file read whole; throws what a failed read means.
@@ -144,8 +154,6 @@ class TDigrexThread {
   TFilePropertiesCache Properties_;  // for the files read in their turn
   // Names taken from the queue, with its clears then, to be read before the queue's:
   // one to read in its turn after the files ahead, or those left by a pool given up.
-  // The files read ahead behind a large one go back to be read in their turn.
-  void ReturnAhead();
   std::deque<std::pair<QString, uint64_t>> Held_;
   bool HeldLarge_ = false;  // the first held is to be read in its turn
 };

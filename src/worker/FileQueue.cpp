@@ -37,13 +37,6 @@ int TFileQueue::Count() {
   return Items.Count();
 }
 
-void TFileQueue::Return(const std::vector<std::pair<QString, uint64_t>>& names) {
-  std::lock_guard guard(Lock);
-  // Names leave from the back: the first returned goes there last.
-  for (auto name = names.rbegin(); name != names.rend(); ++name)
-    if (name->second == Clears_) Items.List.emplace_back(name->first);
-}
-
 void TFileQueue::Clear() {
   std::lock_guard guard(Lock);
   Items.Clear();

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <utility>
-#include <vector>
 
 // One text; also the payload type of the worker's text events.
 class TStringObject {
@@ -39,9 +37,6 @@ class TFileQueue {
   // Pop, with Clears() as it was then.
   bool Pop(QString& text, uint64_t& clears);
   int Count();
-  // Puts names taken ahead back, to be the next ones taken, in order; those taken
-  // before a Clear since (their clears no longer Clears()) are gone with the queue.
-  void Return(const std::vector<std::pair<QString, uint64_t>>& names);
   void Clear();
   // How many times the queue was cleared: a reader that took names ahead drops them
   // when this has changed since (a cancel).

@@ -41,6 +41,8 @@ void THashingSession::SetTypes(THashTypes types) { Worker_->SelectedTypes = type
 
 void THashingSession::AddPaths(const QStringList& paths) {
   for (const QString& path : paths) AddPath(path);
+  // Once all are queued: files dropped together start together.
+  Worker_->Wake();
 }
 
 void THashingSession::AddPath(const QString& path) {
@@ -54,7 +56,6 @@ void THashingSession::AddPath(const QString& path) {
   switch (ClassifyPath(path, &error)) {
     case TPathKind::File:
       Queue_.Push(path);
-      Worker_->Wake();
       break;
     case TPathKind::Folder:
       Walker_->Add(path);

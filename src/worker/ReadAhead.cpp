@@ -3,11 +3,13 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -35,9 +37,6 @@ struct TReadAhead::TState {
   bool OwnerWaiting = false;
   int Reading = 0;  // threads reading a file
   size_t Batch = 1;  // files from the oldest on that the waiting owner takes together
-  // A file over LargeFrom was found: the files behind it wait, as the owner will read
-  // them again after it (Recall) rather than take what was read too soon.
-  bool Held = false;
   uint64_t LargeFrom = 0;
   std::vector<std::thread> Threads;
 
@@ -46,20 +45,22 @@ struct TReadAhead::TState {
   // file would cost more than reading it.
   bool HeadReady() const {
     if (Items.empty() || !Items.front()->Done) return false;
-    if ((Waiting.empty() || Held) && Reading == 0) return true;
+    if (Waiting.empty() && Reading == 0) return true;
     const size_t n = std::min(Batch, Items.size());
+    // A long read in the batch does not hold up the files before it.
     for (size_t i = 1; i < n; ++i)
-      if (!Items[i]->Done) return false;
+      if (!Items[i]->Done) return Items[i]->File->Live;
     return n == Batch;
   }
 
-  // The owner's hooks, called under HookLock and only while Owned.
-  std::mutex HookLock;
+  // The owner's hooks, called only while Owned, under HookLock shared: one thread's
+  // hook that takes long holds up no other's.
+  std::shared_mutex HookLock;
   bool Owned = true;
   THooks Hooks;
   template <class F>
   auto WithHooks(F call) {
-    std::lock_guard guard(HookLock);
+    std::shared_lock guard(HookLock);
     return call(Owned ? &Hooks : nullptr);
   }
 };
@@ -128,19 +129,17 @@ void TReadAhead::DropHead() {
     const std::shared_ptr<TItem> head = State_->Items.front();
     State_->Items.pop_front();
     std::erase(State_->Waiting, head);
-    // The large file that held the reads back is gone unread: the files behind it are read.
-    if (!head->Done || !head->File->Large) return;
-    State_->Held = false;
   }
-  State_->Work.notify_all();
 }
 
-std::unique_ptr<TAheadFile> TReadAhead::Next(const std::function<bool()>& stop) {
+std::unique_ptr<TAheadFile> TReadAhead::Next(const std::function<bool()>& stop,
+                                             const std::function<void(const TAheadFile&)>& watch) {
   using TClock = std::chrono::steady_clock;
   std::optional<TClock::time_point> stopSince;
   std::unique_lock lock(State_->Lock);
   if (State_->Items.empty()) return nullptr;
   const std::shared_ptr<TItem> head = State_->Items.front();
+  head->File->Watched = true;
   // A batch found done is taken whole, rather than waiting for the next file past it each time.
   if (head->Done && Granted_ > 0) {
     --Granted_;
@@ -153,8 +152,12 @@ std::unique_ptr<TAheadFile> TReadAhead::Next(const std::function<bool()>& stop) 
     State_->OwnerWaiting = false;
     // A later file that takes long holds up the oldest one no more than a poll.
     if (head->Done) break;
+    if (watch && head->File->Live) watch(*head->File);
     lock.unlock();
-    if (!stopSince && stop && stop()) stopSince = TClock::now();
+    if (!stopSince && stop && stop()) {
+      stopSince = TClock::now();
+      head->File->Stop = true;
+    }
     if (stopSince && TClock::now() - *stopSince >= std::chrono::milliseconds(GraceMs)) {
       // The thread still writes into its file: what it held from the start is copied.
       auto stopped = std::make_unique<TAheadFile>();
@@ -182,21 +185,15 @@ std::unique_ptr<TAheadFile> TReadAhead::Next(const std::function<bool()>& stop) 
   return std::move(head->File);
 }
 
-void TReadAhead::Drop() { Recall(); }
-
-std::vector<std::pair<QString, uint64_t>> TReadAhead::Recall() {
-  std::vector<std::pair<QString, uint64_t>> names;
+void TReadAhead::Drop() {
   std::lock_guard guard(State_->Lock);
-  for (const std::shared_ptr<TItem>& item : State_->Items) names.emplace_back(item->File->Record->FileName, item->File->Clears);
   State_->Items.clear();
   State_->Waiting.clear();
-  State_->Held = false;
-  return names;
 }
 
 void TReadAhead::Abandon() {
   {
-    std::lock_guard guard(State_->HookLock);
+    std::unique_lock guard(State_->HookLock);
     State_->Owned = false;
   }
   {
@@ -213,7 +210,17 @@ void TReadAhead::Abandon() {
 
 namespace {
 
-void ReadFile(TFileReader& reader, TFilePropertiesCache& cache, TAheadFile& file, uint64_t largeFrom) {
+// Over largeFrom: the owner's to read, with the lanes or in pieces, when it is alone or
+// has several digests to share out; one digest among other files is read here, beside
+// them, and shown as it is read.
+bool SetLarge(TAheadFile& file, uint64_t largeFrom, bool alone) {
+  const bool over = file.Properties.Size > static_cast<int64_t>(largeFrom);
+  file.Large = over && (alone || std::popcount(static_cast<uint64_t>(file.Types)) != 1);
+  file.Live = over && !file.Large;
+  return file.Large;
+}
+
+void ReadFile(TFileReader& reader, TFilePropertiesCache& cache, TAheadFile& file, uint64_t largeFrom, bool alone) {
   const QString& name = file.Record->FileName;
   // Opened first, the file's properties come from it without a second look-up of its
   // path; a link, or a file that does not open, has them looked up by name.
@@ -223,8 +230,7 @@ void ReadFile(TFileReader& reader, TFilePropertiesCache& cache, TAheadFile& file
     file.Missing = !GetFileProperties(name, file.Properties, &cache);
     if (file.Missing) return;
     file.Known = true;
-    file.Large = file.Properties.Size > static_cast<int64_t>(largeFrom);
-    if (file.Large) return;
+    if (SetLarge(file, largeFrom, alone)) return;
     opened = reader.Open(name);
     if (!opened.Ok()) {
       file.Result = opened;
@@ -232,8 +238,7 @@ void ReadFile(TFileReader& reader, TFilePropertiesCache& cache, TAheadFile& file
     }
   } else {
     file.Known = true;
-    file.Large = file.Properties.Size > static_cast<int64_t>(largeFrom);
-    if (file.Large) {
+    if (SetLarge(file, largeFrom, alone)) {
       reader.Close();
       return;
     }
@@ -250,7 +255,11 @@ void TReadAhead::Body(const std::shared_ptr<TState>& state) {
   TFilePropertiesCache cache;
   TItem* current = nullptr;
   reader.StopRequested = [&] {
-    return state->WithHooks([](THooks* hooks) { return !hooks || (hooks->StopRequested && hooks->StopRequested()); });
+    const bool watched = current->File->Watched;
+    return current->File->Stop || state->WithHooks([watched](THooks* hooks) {
+             return !hooks || (hooks->StopRequested && hooks->StopRequested()) ||
+                    (watched && hooks->SkipRequested && hooks->SkipRequested());
+           });
   };
   reader.TakeBuffers = [&](uint32_t blockSize, uint64_t size) {
     const bool allowed = state->WithHooks(
@@ -259,7 +268,12 @@ void TReadAhead::Body(const std::shared_ptr<TState>& state) {
   };
   uint64_t last = 0;  // bytes of the current file reported
   reader.OnBlock = [&](uint64_t done, uint64_t size) {
-    current->File->Blocks.emplace_back(done, size);
+    if (current->File->Live) {
+      std::lock_guard guard(state->Lock);
+      current->File->Blocks.emplace_back(done, size);
+    } else {
+      current->File->Blocks.emplace_back(done, size);
+    }
     state->WithHooks([&](THooks* hooks) {
       if (hooks && hooks->OnBlock) hooks->OnBlock(*current->File->Record, done, done - last);
     });
@@ -267,18 +281,18 @@ void TReadAhead::Body(const std::shared_ptr<TState>& state) {
   };
   std::unique_lock lock(state->Lock);
   for (;;) {
-    state->Work.wait(lock, [&] { return state->Quit || (!state->Waiting.empty() && !state->Held); });
+    state->Work.wait(lock, [&] { return state->Quit || !state->Waiting.empty(); });
     if (state->Quit) return;
     const std::shared_ptr<TItem> item = state->Waiting.front();
     state->Waiting.pop_front();
     current = item.get();
     last = 0;
     ++state->Reading;
+    const bool alone = state->Items.size() == 1;
     lock.unlock();
-    ReadFile(reader, cache, *item->File, state->LargeFrom);
+    ReadFile(reader, cache, *item->File, state->LargeFrom, alone);
     lock.lock();
     item->Done = true;
-    state->Held = state->Held || item->File->Large;
     --state->Reading;
     if ((state->OwnerWaiting && state->HeadReady()) || state->Quit) state->Ready.notify_all();
   }

@@ -29,13 +29,19 @@ struct TAheadFile {
   THashTypes Types = 0;
   uint64_t Clears = 0;  // the queue's clears when its name was taken (TFileQueue::Clears)
   // Read on the reading thread, before the file: whether they were found, and then
-  // whether they make it a file for the owner to read (over the pool's size limit).
+  // whether the file is over the pool's size limit. Such a file is the owner's to read,
+  // with the lanes, when it is alone in the pool or has several digests (Large); one
+  // digest among other files is read here, beside them, and shown as it is read (Live).
   TFileProperties Properties;
   std::atomic<bool> Known{false};  // Properties are final; may be asked while it is read
   bool Missing = false;
   bool Large = false;
+  std::atomic<bool> Live{false};
   std::atomic<bool> Opened{false};  // may be asked while it is read
-  // After each block: bytes done and the size when opened, as TFileReader's OnBlock gave them.
+  std::atomic<bool> Stop{false};    // the owner's: the read ends before its next block
+  std::atomic<bool> Watched{false};  // the owner waits for it: SkipRequested is for it
+  // After each block: bytes done and the size when opened, as TFileReader's OnBlock gave
+  // them. Of a Live file, added to under the pool's lock, which Next's watch holds.
   std::vector<std::pair<uint64_t, uint64_t>> Blocks;
   TReadResult Result;
   THashList Digests;
@@ -49,6 +55,7 @@ class TReadAhead {
   // Hooks of the owner, called on the reading threads while the pool is not given up.
   struct THooks {
     std::function<bool()> StopRequested;  // ends the reads (termination)
+    std::function<bool()> SkipRequested;  // ends the read of the file the owner waits for
     std::function<bool(uint32_t blockSize, uint64_t size)> TakeBuffers;
     // After each block: bytes done so far, and those of this block.
     std::function<void(const THashFile& record, uint64_t done, uint64_t added)> OnBlock;
@@ -77,11 +84,12 @@ class TReadAhead {
   // The oldest file once read; nullptr when none was put in. When stop() held for
   // GraceMs while it was still being read, the pool is given up (Usable() turns
   // false) and a file with its Record, Types, Opened and what was Known comes back, Stopped.
-  std::unique_ptr<TAheadFile> Next(const std::function<bool()>& stop);
+  // While a Live oldest file is read, watch(file) is called at least every PollMs.
+  // Once stop() holds, its read is asked to end (Stop).
+  std::unique_ptr<TAheadFile> Next(const std::function<bool()>& stop,
+                                   const std::function<void(const TAheadFile&)>& watch = nullptr);
   // Forgets every file put in and not taken back; those being read end unseen.
   void Drop();
-  // Drop, giving the names and clears of the files forgotten, in order, to be read again.
-  std::vector<std::pair<QString, uint64_t>> Recall();
   // After the pool was given up: the names and clears of the files that were
   // behind the one given up, in order, to be read again.
   std::vector<std::pair<QString, uint64_t>> TakeLeftOver() { return std::move(LeftOver_); }

@@ -84,6 +84,7 @@ std::map<QByteArray, THashFile*> Records(TFormMain& form) {
 // The worker with a hook after each block, in place of the window's own.
 class THookedWorker : public TDigrexThread {
  public:
+  using TDigrexThread::TDigrexThread;
   std::function<void(const THashFile&, int64_t)> Hook;
   ~THookedWorker() override {
     Terminate();
@@ -180,7 +181,9 @@ class TestHostileFs : public QObject {
     MakeFile(emptied, "abc");
     MakeFile(cut, QByteArray(3 * block, 'c'));
 
-    auto worker = std::make_unique<THookedWorker>();
+    // One thread: the files wait in the queue while the first is read. With more, they
+    // may be read beside it, before they change (the worker's tests cover that).
+    auto worker = std::make_unique<THookedWorker>(1);
     worker->Hook = [&](const THashFile& record, int64_t position) {
       // While the first file is read, the next two change in the queue; the last is cut while read.
       if (EncodePath(record.FileName) == first && position == block) {

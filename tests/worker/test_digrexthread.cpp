@@ -328,7 +328,8 @@ TEST_P(DigrexThreadTest, TerminateStopsTheFileInProgress) {
   RunUntilEnded();
   EXPECT_EQ(Events(), (Lines{"begin", "busy", "started a", "info a", "progress 0", "progress 33"}));
   EXPECT_EQ(Recorder.Record("a")->Hashes.Types, 0u);
-  EXPECT_EQ(Queue.Count(), 1);
+  // b is never reported: still queued, or, where files are read ahead, taken and dropped.
+  EXPECT_EQ(Queue.Count(), GetParam() == 1 ? 1 : 0);
 }
 
 // A read that never returns (a share gone away): a skip gives it up and the next file is
@@ -519,6 +520,45 @@ TEST_P(DigrexThreadTest, ManySmallFilesHashedAhead) {
   EXPECT_EQ(Recorder.Record("f1")->Properties.Size, files[1].second.size());
 }
 
+// Large files of one digest are read side by side, each shown as it is read in its
+// turn; a skip of one read beside the first ends it within a block.
+TEST_P(DigrexThreadTest, LargeFilesOfOneDigestSideBySide) {
+  const THashTypes sha256 = HashTypeBit(htSHA256);
+  Worker->SelectedTypes = sha256;
+  std::vector<QByteArray> data;
+  Lines expected{"begin", "busy"};
+  for (int i = 0; i < 4; ++i) {
+    data.push_back(Pattern(3 * Block, static_cast<uint32_t>(i + 5)));
+    const std::string name = "L" + std::to_string(i);
+    Queue.Push(Write(QString::fromStdString(name), data.back()));
+    expected.insert(expected.end(), {"started " + name, "info " + name, "progress 0", "progress 33"});
+    // L1 is skipped after its first block; the skip is told as the next file starts.
+    if (i == 1) expected.push_back("skipped L1");
+    else expected.insert(expected.end(), {"progress 66", "progress 100", "progress 100", "finished " + name});
+  }
+  expected.push_back("idle");
+  // L1's read waits after its first block until the window, having shown it, skips it.
+  std::promise<void> skipped;
+  std::shared_future<void> skippedSeen = skipped.get_future().share();
+  Worker->OnBlock = [skippedSeen](const THashFile& record, int64_t position) {
+    if (record.FileName.endsWith(QStringLiteral("/L1")) && position == Block)
+      skippedSeen.wait_for(std::chrono::seconds(20));
+  };
+  QString shown;
+  Recorder.OnEvent = [&](const TRecorded& event) {
+    if (event.Code == weFileStarted) shown = QFileInfo(event.File->FileName).fileName();
+    if (event.Code == weProgress && event.Value == 33 && shown == QStringLiteral("L1")) {
+      Worker->Skip();
+      skipped.set_value();
+    }
+  };
+  RunUntil(weIdle);
+  EXPECT_EQ(Events(), expected);
+  for (int i : {0, 2, 3}) ExpectHashes(Recorder.Record(QStringLiteral("L%1").arg(i)), data[i], sha256);
+  EXPECT_EQ(Recorder.Record("L1")->Hashes.Types, 0u);
+  EXPECT_EQ(Worker->BytesProcessed, 9 * Block + Block);
+}
+
 // A cancel while small files are read ahead, given when the window shows a file: the
 // file in its turn is skipped, and no file taken ahead of it is reported. A read further
 // on waits for the cancel, so that the worker cannot have reported every file before it.
@@ -541,11 +581,15 @@ TEST_P(DigrexThreadTest, CancelAmongSmallFilesReadAhead) {
     Worker->Skip();
     cancelled.set_value();
   };
-  RunUntil(weFileSkipped);
+  Worker->Start();
+  ASSERT_TRUE(WaitUntil([&] { return Recorder.Has(weIdle) && !Worker->Busy; }));
+  const QDeadlineTimer settle(4 * TEventPump::IntervalMs);
+  WaitUntil([&] { return settle.hasExpired(); });
   const Lines events = Events();
   // begin, busy, whole sequences of the files before the last one started, part of its
-  // sequence, idle, and its skip.
-  ASSERT_GE(events.size(), 5u);
+  // sequence, idle, and its skip; or, where the cancel came as the last file ended, that
+  // file's whole sequence and idle, perhaps with its skip.
+  ASSERT_GE(events.size(), 4u);
   size_t at = 2, file = 0;
   while (at < events.size() && events[at].rfind("started ", 0) == 0 && file < sequences.size()) {
     const Lines& lines = sequences[file++];
@@ -556,7 +600,12 @@ TEST_P(DigrexThreadTest, CancelAmongSmallFilesReadAhead) {
   }
   EXPECT_GE(file, size_t(cancelAt + 1));
   EXPECT_LE(file, size_t(heldAt + 1));
-  EXPECT_EQ(Lines(events.begin() + at, events.end()), (Lines{"idle", "skipped f" + std::to_string(file - 1)}));
+  // A file cut short is told skipped; one that ended as the cancel came may be, or not.
+  const Lines tail(events.begin() + at, events.end()), skipped{"idle", "skipped f" + std::to_string(file - 1)};
+  if (events[at - 1] != "finished f" + std::to_string(file - 1))
+    EXPECT_EQ(tail, skipped);
+  else
+    EXPECT_TRUE(tail == Lines{"idle"} || tail == skipped) << testing::PrintToString(tail);
   EXPECT_EQ(Queue.Count(), 0);
 }
 
