@@ -139,8 +139,8 @@ std::unique_ptr<TAheadFile> TDigrexThread::AheadFile(const QString& name, uint64
     hooks.TakeBuffers = [this](uint32_t blockSize, uint64_t size) {
       return TakeBuffers(blockSize, static_cast<int64_t>(size));
     };
-    // The bytes count once the file is reported: one read too soon is read again.
-    hooks.OnBlock = [this](const THashFile& record, uint64_t done, uint64_t) {
+    // The bytes count as the file's blocks are shown (ShowAhead): one read too soon is read again.
+    hooks.OnBlock = [this](const THashFile& record, uint64_t done) {
       BlockDone(record, static_cast<int64_t>(done));
     };
     Ahead_ = std::make_unique<TReadAhead>(AheadThreads_, AheadPerThread * AheadThreads_, BufferSize, std::move(hooks));

@@ -123,13 +123,11 @@ const TAheadFile* TReadAhead::Head() const {
 }
 
 void TReadAhead::DropHead() {
-  {
-    std::lock_guard guard(State_->Lock);
-    if (State_->Items.empty()) return;
-    const std::shared_ptr<TItem> head = State_->Items.front();
-    State_->Items.pop_front();
-    std::erase(State_->Waiting, head);
-  }
+  std::lock_guard guard(State_->Lock);
+  if (State_->Items.empty()) return;
+  const std::shared_ptr<TItem> head = State_->Items.front();
+  State_->Items.pop_front();
+  std::erase(State_->Waiting, head);
 }
 
 std::unique_ptr<TAheadFile> TReadAhead::Next(const std::function<bool()>& stop,
@@ -154,10 +152,7 @@ std::unique_ptr<TAheadFile> TReadAhead::Next(const std::function<bool()>& stop,
     if (head->Done) break;
     if (watch && head->File->Live) watch(*head->File);
     lock.unlock();
-    if (!stopSince && stop && stop()) {
-      stopSince = TClock::now();
-      head->File->Stop = true;
-    }
+    if (!stopSince && stop && stop()) stopSince = TClock::now();
     if (stopSince && TClock::now() - *stopSince >= std::chrono::milliseconds(GraceMs)) {
       // The thread still writes into its file: what it held from the start is copied.
       auto stopped = std::make_unique<TAheadFile>();
@@ -224,22 +219,22 @@ void ReadFile(TFileReader& reader, TFilePropertiesCache& cache, TAheadFile& file
   const QString& name = file.Record->FileName;
   // Opened first, the file's properties come from it without a second look-up of its
   // path; a link, or a file that does not open, has them looked up by name.
-  TReadResult opened = reader.Open(name, false);
-  if (!opened.Ok() || !GetOpenFileProperties(reader.Handle(), name, file.Properties, &cache)) {
+  const bool fromHandle =
+      reader.Open(name, false).Ok() && GetOpenFileProperties(reader.Handle(), name, file.Properties, &cache);
+  if (!fromHandle) {
     reader.Close();
     file.Missing = !GetFileProperties(name, file.Properties, &cache);
     if (file.Missing) return;
-    file.Known = true;
-    if (SetLarge(file, largeFrom, alone)) return;
-    opened = reader.Open(name);
+  }
+  file.Known = true;
+  if (SetLarge(file, largeFrom, alone)) {
+    reader.Close();
+    return;
+  }
+  if (!fromHandle) {
+    const TReadResult opened = reader.Open(name);
     if (!opened.Ok()) {
       file.Result = opened;
-      return;
-    }
-  } else {
-    file.Known = true;
-    if (SetLarge(file, largeFrom, alone)) {
-      reader.Close();
       return;
     }
   }
@@ -256,28 +251,26 @@ void TReadAhead::Body(const std::shared_ptr<TState>& state) {
   TItem* current = nullptr;
   reader.StopRequested = [&] {
     const bool watched = current->File->Watched;
-    return current->File->Stop || state->WithHooks([watched](THooks* hooks) {
-             return !hooks || (hooks->StopRequested && hooks->StopRequested()) ||
-                    (watched && hooks->SkipRequested && hooks->SkipRequested());
-           });
+    return state->WithHooks([watched](THooks* hooks) {
+      return !hooks || (hooks->StopRequested && hooks->StopRequested()) ||
+             (watched && hooks->SkipRequested && hooks->SkipRequested());
+    });
   };
   reader.TakeBuffers = [&](uint32_t blockSize, uint64_t size) {
     const bool allowed = state->WithHooks(
         [&](THooks* hooks) { return hooks && (!hooks->TakeBuffers || hooks->TakeBuffers(blockSize, size)); });
     return allowed && reader.Reserve(blockSize, size);
   };
-  uint64_t last = 0;  // bytes of the current file reported
   reader.OnBlock = [&](uint64_t done, uint64_t size) {
-    if (current->File->Live) {
-      std::lock_guard guard(state->Lock);
-      current->File->Blocks.emplace_back(done, size);
-    } else {
+    {
+      // Only a Live file's blocks are looked at while it is read.
+      std::unique_lock guard(state->Lock, std::defer_lock);
+      if (current->File->Live) guard.lock();
       current->File->Blocks.emplace_back(done, size);
     }
     state->WithHooks([&](THooks* hooks) {
-      if (hooks && hooks->OnBlock) hooks->OnBlock(*current->File->Record, done, done - last);
+      if (hooks && hooks->OnBlock) hooks->OnBlock(*current->File->Record, done);
     });
-    last = done;
   };
   std::unique_lock lock(state->Lock);
   for (;;) {
@@ -286,7 +279,6 @@ void TReadAhead::Body(const std::shared_ptr<TState>& state) {
     const std::shared_ptr<TItem> item = state->Waiting.front();
     state->Waiting.pop_front();
     current = item.get();
-    last = 0;
     ++state->Reading;
     const bool alone = state->Items.size() == 1;
     lock.unlock();

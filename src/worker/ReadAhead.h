@@ -38,7 +38,6 @@ struct TAheadFile {
   bool Large = false;
   std::atomic<bool> Live{false};
   std::atomic<bool> Opened{false};  // may be asked while it is read
-  std::atomic<bool> Stop{false};    // the owner's: the read ends before its next block
   std::atomic<bool> Watched{false};  // the owner waits for it: SkipRequested is for it
   // After each block: bytes done and the size when opened, as TFileReader's OnBlock gave
   // them. Of a Live file, added to under the pool's lock, which Next's watch holds.
@@ -57,8 +56,8 @@ class TReadAhead {
     std::function<bool()> StopRequested;  // ends the reads (termination)
     std::function<bool()> SkipRequested;  // ends the read of the file the owner waits for
     std::function<bool(uint32_t blockSize, uint64_t size)> TakeBuffers;
-    // After each block: bytes done so far, and those of this block.
-    std::function<void(const THashFile& record, uint64_t done, uint64_t added)> OnBlock;
+    // After each block: bytes done so far.
+    std::function<void(const THashFile& record, uint64_t done)> OnBlock;
   };
 
   // threads: 0 or fewer than one that starts: none; then Usable() is false. Files
@@ -84,8 +83,8 @@ class TReadAhead {
   // The oldest file once read; nullptr when none was put in. When stop() held for
   // GraceMs while it was still being read, the pool is given up (Usable() turns
   // false) and a file with its Record, Types, Opened and what was Known comes back, Stopped.
-  // While a Live oldest file is read, watch(file) is called at least every PollMs.
-  // Once stop() holds, its read is asked to end (Stop).
+  // While a Live oldest file is read, watch(file) is called at least every PollMs. The
+  // oldest file's read ends once the hooks' SkipRequested holds.
   std::unique_ptr<TAheadFile> Next(const std::function<bool()>& stop,
                                    const std::function<void(const TAheadFile&)>& watch = nullptr);
   // Forgets every file put in and not taken back; those being read end unseen.

@@ -492,7 +492,7 @@ TEST_P(DigrexThreadTest, ManySmallFilesHashedAhead) {
       const Lines lines = SmallFileEvents("link", files.front().second.size());
       expected.insert(expected.end(), lines.begin(), lines.end());
     }
-    // A large file is read in its turn, and the files read ahead behind it again after it.
+    // A large file of several digests is read in its turn, with the lanes, among files read ahead.
     if (i == 200) {
       const QByteArray large = Pattern(Block + 1, 7);
       Queue.Push(Write(QStringLiteral("large"), large));
