@@ -48,12 +48,14 @@ TReadResult TFileReader::OpenAny(const QString& path) { return OpenHandle(path, 
 
 TReadResult TFileReader::OpenStandardInput() {
   Close();
+  Native_.clear();
   return Adopt(STDIN_FILENO, false, false);
 }
 
 TReadResult TFileReader::OpenHandle(const QString& path, bool regularOnly, bool followLinks) {
   Close();
-  const QByteArray name = EncodePath(path);
+  Native_ = EncodePath(path);
+  const QByteArray& name = Native_;
   // Non-blocking where only regular files count, so that a FIFO without a
   // writer fails here instead of hanging (reads of regular files never block).
   const int handle = ::open(name.constData(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0) |
@@ -70,17 +72,17 @@ TReadResult TFileReader::OpenHandle(const QString& path, bool regularOnly, bool 
 TReadResult TFileReader::Adopt(int handle, bool owned, bool regularOnly) {
   Handle_ = handle;
   Owned_ = owned;
-  struct stat info {};
   TReadResult result;
-  if (::fstat(handle, &info) != 0) result = Failure(TReadOutcome::OpenFailed, errno);
-  else if (S_ISDIR(info.st_mode)) result = Failure(TReadOutcome::IsFolder, EISDIR);
-  else if (regularOnly && !S_ISREG(info.st_mode)) result = Failure(TReadOutcome::NotRegularFile);
+  // One statx gives what the reader needs and what a caller wants of the file besides.
+  if (!ReadOpenEntry(handle, Entry_)) result = Failure(TReadOutcome::OpenFailed, errno);
+  else if (S_ISDIR(Entry_.Mode)) result = Failure(TReadOutcome::IsFolder, EISDIR);
+  else if (regularOnly && !S_ISREG(Entry_.Mode)) result = Failure(TReadOutcome::NotRegularFile);
   if (!result.Ok()) {
     Close();
     return result;
   }
-  Regular_ = S_ISREG(info.st_mode);
-  End_ = Regular_ ? static_cast<uint64_t>(info.st_size) : 0;
+  Regular_ = S_ISREG(Entry_.Mode);
+  End_ = Regular_ ? static_cast<uint64_t>(Entry_.Size) : 0;
   // Standard input may be a file that was read part-way already.
   const off_t position = owned || !Regular_ ? 0 : ::lseek(handle, 0, SEEK_CUR);
   Size_ = End_ - std::min<uint64_t>(End_, static_cast<uint64_t>(std::max<off_t>(position, 0)));

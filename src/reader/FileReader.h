@@ -55,6 +55,7 @@
 #include "reader/DigestLanes.h"
 #include "reader/ReadResult.h"
 #include "reader/SplitRead.h"
+#include "util/FileProperties.h"
 
 class TOrderedRead;
 
@@ -75,6 +76,9 @@ class TFileReader {
   TReadResult OpenStandardInput();
   bool IsOpen() const { return Handle_ >= 0; }
   int Handle() const { return Handle_; }
+  // Of the file open: what its statx gave, and the path as opened (empty for standard input).
+  const TFileEntry& Entry() const { return Entry_; }
+  const QByteArray& NativePath() const { return Native_; }
   // The size when opened; 0 for a pipe or device, and for a file that reports none.
   uint64_t Size() const { return Size_; }
   // Reads the open file through the digests of types and closes it. Done: digests
@@ -124,6 +128,8 @@ class TFileReader {
   std::unique_ptr<TSplitRead> Split_;  // none with one lane thread
   std::unique_ptr<TOrderedRead> InTurn_;  // likewise
   int Handle_ = -1;
+  TFileEntry Entry_;
+  QByteArray Native_;
   bool Owned_ = false;    // closed by Close (standard input is not)
   bool Regular_ = false;  // read up to Size_; otherwise to its end
   uint64_t Size_ = 0;

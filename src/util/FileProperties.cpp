@@ -15,19 +15,8 @@
 #include <vector>
 
 namespace {
-struct TEntry {
-  mode_t Mode = 0;
-  uid_t Uid = 0;
-  gid_t Gid = 0;
-  int64_t Size = 0;
-  int64_t ModifiedSec = 0;
-  int64_t ModifiedNsec = 0;
-  bool HasBirth = false;
-  int64_t BirthSec = 0;
-  int64_t BirthNsec = 0;
-  bool HasMountId = false;
-  uint64_t MountId = 0;
-};
+
+using TEntry = TFileEntry;
 
 // The entry path names, or with handle >= 0 the open file itself (path then unused).
 bool ReadEntry(const char* path, bool followLink, TEntry& entry, int handle = -1) {
@@ -156,9 +145,16 @@ bool GetFileProperties(const QString& path, TFileProperties& info, TFileProperti
   return true;
 }
 
+bool ReadOpenEntry(int handle, TFileEntry& entry) { return handle >= 0 && ReadEntry("", false, entry, handle); }
+
+void GetEntryProperties(const QString& path, const QByteArray& native, const TFileEntry& entry,
+                        TFileProperties& info, TFilePropertiesCache* cache) {
+  FillProperties(path, native, entry, info, cache);
+}
+
 bool GetOpenFileProperties(int handle, const QString& path, TFileProperties& info, TFilePropertiesCache* cache) {
   TEntry self;
-  if (handle < 0 || !ReadEntry("", false, self, handle)) return false;
+  if (!ReadOpenEntry(handle, self)) return false;
   FillProperties(path, EncodePath(path), self, info, cache);
   return true;
 }

@@ -26,6 +26,21 @@ struct TFileProperties {
   bool Valid = false;
 };
 
+// What one look at an entry gives: statx's fields, or stat's where statx is missing.
+struct TFileEntry {
+  uint32_t Mode = 0;  // st_mode
+  uint32_t Uid = 0;
+  uint32_t Gid = 0;
+  int64_t Size = 0;
+  int64_t ModifiedSec = 0;
+  int64_t ModifiedNsec = 0;
+  bool HasBirth = false;
+  int64_t BirthSec = 0;
+  int64_t BirthNsec = 0;
+  bool HasMountId = false;
+  uint64_t MountId = 0;
+};
+
 // What GetFileProperties learns once and keeps for the next entries it reads: the
 // user's ids and groups, and whether the mount of the last entry was read-only. For one
 // thread; a run of files keeps one, so that each costs one statx.
@@ -62,6 +77,11 @@ bool GetFileProperties(const QString& path, TFileProperties& info, TFileProperti
 bool GetOpenFileProperties(int handle, const QString& path, TFileProperties& info,
                            TFilePropertiesCache* cache = nullptr);
 
+// The entry of the open file, in one call; false (errno set) where it cannot be asked.
+bool ReadOpenEntry(int handle, TFileEntry& entry);
+// GetOpenFileProperties with what ReadOpenEntry gave, and path already encoded (native).
+void GetEntryProperties(const QString& path, const QByteArray& native, const TFileEntry& entry,
+                        TFileProperties& info, TFilePropertiesCache* cache = nullptr);
 // Whether the open file lives on a block device that says it spins
 // (/sys/dev/block/MAJOR:MINOR/queue/rotational, or its parent's for a partition).
 // False for file systems with no such device (tmpfs, network and FUSE file

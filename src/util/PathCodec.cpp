@@ -55,6 +55,10 @@ void AppendUtf8(QByteArray& out, char32_t code) {
 QString DecodePath(const QByteArray& bytes) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
   const qsizetype size = bytes.size();
+  // Most paths are ASCII, which Qt converts many bytes at a time.
+  unsigned char seen = 0;
+  for (qsizetype i = 0; i < size; ++i) seen |= data[i];
+  if (seen < 0x80) return QString::fromLatin1(bytes);
   QString out;
   out.reserve(size);
   qsizetype i = 0;
@@ -87,6 +91,9 @@ QString DecodePath(const QByteArray& bytes) {
 QString DecodePath(const char* bytes) { return DecodePath(QByteArray(bytes)); }
 
 QByteArray EncodePath(const QString& path) {
+  char16_t seen = 0;
+  for (const QChar c : path) seen |= c.unicode();
+  if (seen < 0x80) return path.toLatin1();
   QByteArray out;
   out.reserve(path.size());
   const qsizetype size = path.size();

@@ -321,18 +321,14 @@ QString TDigrexThread::ReportError(const Exception& error) {
   return text;
 }
 
-void TDigrexThread::Post(std::unique_ptr<TWorkerEvent> event) { Pump_.Post(std::move(event)); }
-
-void TDigrexThread::PostEvent(TWorkerEventCode code, int64_t number) {
-  Post(std::make_unique<TWorkerEvent>(code, number));
-}
+void TDigrexThread::PostEvent(TWorkerEventCode code, int64_t number) { Pump_.Post({code, number, nullptr, {}}); }
 
 void TDigrexThread::PostObject(TWorkerEventCode code, const THashFilePtr& record) {
-  Post(std::make_unique<TWorkerEvent>(code, record));
+  Pump_.Post({code, 0, record, {}});
 }
 
 void TDigrexThread::PostObject(TWorkerEventCode code, std::unique_ptr<TStringObject> text) {
-  Post(std::make_unique<TWorkerEvent>(code, std::move(text->Text)));
+  Pump_.Post({code, 0, nullptr, std::move(text->Text)});
 }
 
 bool TDigrexThread::TakeBuffers(uint32_t, int64_t) { return true; }

@@ -140,7 +140,6 @@ class TDigrexThread {
   void Guarded(THashFile& record, const std::function<void()>& body);
   // Posts progress 100 for a file read whole; throws what a failed read means.
   void CheckRead(const TReadResult& result, const QString& name);
-  void Post(std::unique_ptr<TWorkerEvent> event);
 
   TEventPump Pump_;  // the receiver of events, and those not yet sent to it
   std::mutex SleepLock;

@@ -15,7 +15,7 @@ constexpr QEvent::Type WM_PUMP_WAKE = QEvent::Type(1035);
 TEventPump::~TEventPump() { SetReceiver(nullptr); }
 
 void TEventPump::SetReceiver(QObject* receiver) {
-  std::deque<std::unique_ptr<TWorkerEvent>> dropped;
+  std::vector<TWorkerMessage> dropped;
   {
     std::lock_guard guard(Lock_);
     Receiver_ = receiver;
@@ -23,6 +23,7 @@ void TEventPump::SetReceiver(QObject* receiver) {
   }
   if (receiver == nullptr) {
     Sending_.clear();
+    Next_ = 0;
     if (thread() == QThread::currentThread()) Timer_.stop();
   }
   if (receiver != nullptr && receiver->thread() != thread()) moveToThread(receiver->thread());
@@ -34,12 +35,12 @@ QObject* TEventPump::Receiver() const {
   return Receiver_;
 }
 
-void TEventPump::Post(std::unique_ptr<TWorkerEvent> event) {
+void TEventPump::Post(TWorkerMessage message) {
   {
     std::lock_guard guard(Lock_);
     if (Receiver_ == nullptr) return;
     WorkerEventSync::Release();
-    Pending_.push_back(std::move(event));
+    Pending_.push_back(std::move(message));
     if (WakePosted_) return;
     WakePosted_ = true;
   }
@@ -70,20 +71,30 @@ void TEventPump::Deliver() {
     // of a receiver's handler, so that loop still gets the later ones, in order. Once a
     // tick finds none, the next event wakes the pump at once.
     WakePosted_ = !idle;
-    std::move(Pending_.begin(), Pending_.end(), std::back_inserter(Sending_));
-    Pending_.clear();
+    if (Sending_.empty()) {
+      Sending_.swap(Pending_);  // the worker gets the room of the batch sent before
+    } else {
+      std::move(Pending_.begin(), Pending_.end(), std::back_inserter(Sending_));
+      Pending_.clear();
+    }
+    // A burst the receiver fell behind on leaves no lasting room.
+    if (idle && Pending_.capacity() > MaxKeptEvents) Pending_.shrink_to_fit();
   }
   if (idle)
     Timer_.stop();
   else if (!Timer_.isActive())
     Timer_.start(IntervalMs, this);
-  // Only those taken now: a worker that keeps adding does not hold the event loop.
+  // Only those taken now: a worker that keeps adding does not hold the event loop. A
+  // handler's own event loop may send the rest, and take more, before this one goes on.
   // Receiver_ changes on this thread only, so it is read here without the lock.
-  while (Receiver_ != nullptr && !Sending_.empty()) {
-    const std::unique_ptr<TWorkerEvent> next = std::move(Sending_.front());
-    Sending_.pop_front();
+  while (Receiver_ != nullptr && Next_ < Sending_.size()) {
     // Straight to the receiver: the application's notify() would treat each as a
     // possible input event first, and there are several events for every file.
-    Receiver_->event(next.get());
+    TWorkerEvent next(std::move(Sending_[Next_++]));
+    Receiver_->event(&next);
   }
+  if (Next_ < Sending_.size()) return;
+  Sending_.clear();
+  Next_ = 0;
+  if (idle && Sending_.capacity() > MaxKeptEvents) Sending_.shrink_to_fit();
 }

@@ -10,15 +10,16 @@
 // would otherwise be woken once for every file.
 #include <QBasicTimer>
 #include <QObject>
-#include <deque>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "worker/WorkerEvent.h"
 
 class TEventPump final : public QObject {
  public:
   static constexpr int IntervalMs = 10;
+  static constexpr size_t MaxKeptEvents = 4096;
 
   TEventPump() = default;
   ~TEventPump() override;
@@ -31,7 +32,7 @@ class TEventPump final : public QObject {
   void SetReceiver(QObject* receiver);
   QObject* Receiver() const;
   // Any thread: the event is sent to the receiver on its thread after those posted before.
-  void Post(std::unique_ptr<TWorkerEvent> event);
+  void Post(TWorkerMessage message);
 
  protected:
   bool event(QEvent* e) override;
@@ -43,9 +44,11 @@ class TEventPump final : public QObject {
 
   mutable std::mutex Lock_;
   QObject* Receiver_ = nullptr;
-  std::deque<std::unique_ptr<TWorkerEvent>> Pending_;
-  // Taken from Pending_ by the pump's thread and being sent: no lock.
-  std::deque<std::unique_ptr<TWorkerEvent>> Sending_;
+  std::vector<TWorkerMessage> Pending_;
+  // Taken from Pending_ by the pump's thread and being sent, from Next_ on: no lock.
+  // Both keep their room from one batch to the next.
+  std::vector<TWorkerMessage> Sending_;
+  size_t Next_ = 0;
   // A wake-up is posted, or the timer runs: Post need not wake the pump.
   bool WakePosted_ = false;
   QBasicTimer Timer_;

@@ -217,11 +217,13 @@ bool SetLarge(TAheadFile& file, uint64_t largeFrom, bool alone) {
 
 void ReadFile(TFileReader& reader, TFilePropertiesCache& cache, TAheadFile& file, uint64_t largeFrom, bool alone) {
   const QString& name = file.Record->FileName;
-  // Opened first, the file's properties come from it without a second look-up of its
-  // path; a link, or a file that does not open, has them looked up by name.
-  const bool fromHandle =
-      reader.Open(name, false).Ok() && GetOpenFileProperties(reader.Handle(), name, file.Properties, &cache);
-  if (!fromHandle) {
+  // Opened first, the file's properties come from the look the opening took at it, not
+  // from a second look-up of its path; a link, or a file that does not open, has them
+  // looked up by name.
+  const bool fromHandle = reader.Open(name, false).Ok();
+  if (fromHandle) {
+    GetEntryProperties(name, reader.NativePath(), reader.Entry(), file.Properties, &cache);
+  } else {
     reader.Close();
     file.Missing = !GetFileProperties(name, file.Properties, &cache);
     if (file.Missing) return;

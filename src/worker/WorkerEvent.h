@@ -51,6 +51,15 @@ enum TWorkerEventCode : int {
   weIdle = 8,          // Value 0: the queue was found empty after a batch
 };
 
+// What an event carries, kept by value while it waits to be sent: a small file's
+// several events cost no allocation each.
+struct TWorkerMessage {
+  TWorkerEventCode Code = weStarted;
+  int64_t Value = 0;
+  THashFilePtr File;
+  QString Text;
+};
+
 class TWorkerEvent final : public QEvent {
  public:
   // The receiver's entry point in its event(): the worker event, or nullptr for any other event.
@@ -58,12 +67,17 @@ class TWorkerEvent final : public QEvent {
     WorkerEventSync::Acquire();
     return e->type() == WM_WORKER_EVENT ? static_cast<const TWorkerEvent*>(e) : nullptr;
   }
-
   TWorkerEvent(TWorkerEventCode code, int64_t value) : QEvent(WM_WORKER_EVENT), Code(code), Value(value) {}
   TWorkerEvent(TWorkerEventCode code, THashFilePtr file)
       : QEvent(WM_WORKER_EVENT), Code(code), File(std::move(file)) {}
   TWorkerEvent(TWorkerEventCode code, QString text)
       : QEvent(WM_WORKER_EVENT), Code(code), Text(std::move(text)) {}
+  explicit TWorkerEvent(TWorkerMessage&& message)
+      : QEvent(WM_WORKER_EVENT),
+        Code(message.Code),
+        Value(message.Value),
+        File(std::move(message.File)),
+        Text(std::move(message.Text)) {}
   // Events never delivered are freed on the receiver's thread.
   ~TWorkerEvent() override { WorkerEventSync::Acquire(); }
 

@@ -33,7 +33,7 @@ std::vector<int64_t> Count(int64_t n) {
   return values;
 }
 
-void Post(TEventPump& pump, int64_t value) { pump.Post(std::make_unique<TWorkerEvent>(weProgress, value)); }
+void Post(TEventPump& pump, int64_t value) { pump.Post({weProgress, value, nullptr, {}}); }
 
 TEST(EventPumpTest, EventsFromAnotherThreadArriveInOrder) {
   constexpr int64_t n = 20000;
@@ -70,7 +70,7 @@ TEST(EventPumpTest, NothingArrivesOnceDetachedAndTheRecordsAreFreed) {
   TEventPump pump;
   pump.SetReceiver(&receiver);
   const auto record = std::make_shared<THashFile>(QStringLiteral("f"));
-  pump.Post(std::make_unique<TWorkerEvent>(weFileStarted, record));
+  pump.Post({weFileStarted, 0, record, {}});
   Post(pump, 1);
   EXPECT_EQ(record.use_count(), 2);
   pump.SetReceiver(nullptr);
