@@ -158,7 +158,7 @@ TReadResult TFileReader::ReadBlocks(THashTypes types, uint64_t& done) {
   if (sized && InTurn_ && Size_ >= TOrderedRead::MinBytes && !Lanes_.InLanes() &&
       TDigestLanes::Cost(types, TDigestLanes::CachedSerialRate) <= 1.0 && fromMemory()) {
     Way_ = TWay::InTurn;
-    return ReadInTurn(done);
+    return ReadInTurn(types, done);
   }
   const uint32_t capacity = sized ? static_cast<uint32_t>(std::min<uint64_t>(BlockSize(), Size_)) : BlockSize();
   if (!(TakeBuffers ? TakeBuffers(capacity, expected) : Reserve(capacity, expected)))
@@ -204,9 +204,9 @@ TReadResult TFileReader::ReadPieces(THashTypes types, uint64_t pieceSize, uint64
   return Finished(result, file.Start + done);
 }
 
-TReadResult TFileReader::ReadInTurn(uint64_t& done) {
+TReadResult TFileReader::ReadInTurn(THashTypes types, uint64_t& done) {
   const TSplitRead::TFile file = PiecesFile();
-  const TReadResult result = InTurn_->Read(file, List_, done);
+  const TReadResult result = InTurn_->Read(file, List_, TDigestLanes::Cost(types, 1.0), done);
   return Finished(result, file.Start + done);
 }
 

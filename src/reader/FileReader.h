@@ -114,7 +114,7 @@ class TFileReader {
   TReadResult Adopt(int handle, bool owned, bool regularOnly);
   TReadResult ReadBlocks(THashTypes types, uint64_t& done);
   TReadResult ReadPieces(THashTypes types, uint64_t pieceSize, uint64_t& done);
-  TReadResult ReadInTurn(uint64_t& done);
+  TReadResult ReadInTurn(THashTypes types, uint64_t& done);
   TSplitRead::TFile PiecesFile() const;
   // After the pieces or turns: the digests finished, or why not; end: where a sequential read would stop.
   TReadResult Finished(const TReadResult& result, uint64_t end);

@@ -40,7 +40,25 @@ TOrderedRead::TOrderedRead(unsigned threads, uint32_t blockSize)
 
 TOrderedRead::~TOrderedRead() = default;
 
-TReadResult TOrderedRead::Read(const TSplitRead::TFile& file, TDigrexList& list, uint64_t& done) {
+unsigned TOrderedRead::CallerShare(unsigned readers, double digestCost) {
+  if (readers <= 1) return 64;
+  // Its digests plus its share of the copies, against the others' copies of the rest:
+  // H + fC = (1 - f) C / (readers - 1).
+  const double copy = 1.0 / CopyRate;
+  const double share = (copy - (readers - 1) * std::max(0.0, digestCost)) / (readers * copy);
+  return static_cast<unsigned>(std::clamp(share, 0.0, 1.0 / readers) * 64.0 + 0.5);
+}
+
+unsigned TOrderedRead::Owner(uint64_t block) const {
+  // The calling thread's blocks spread evenly: block b is its own when the count of
+  // its blocks up to b grows by one there.
+  const uint64_t mine = block * Share_ / 64;
+  if ((block + 1) * Share_ / 64 > mine) return 0;
+  return 1 + static_cast<unsigned>((block - mine) % (Readers_ - 1));
+}
+
+TReadResult TOrderedRead::Read(const TSplitRead::TFile& file, TDigrexList& list, double digestCost,
+                               uint64_t& done) {
   while (Buffers_.size() < RingSlots) Buffers_.push_back(std::make_unique_for_overwrite<uint8_t[]>(BlockSize_));
   File_ = &file;
   Blocks_ = (file.Size + BlockSize_ - 1) / BlockSize_;
@@ -48,6 +66,7 @@ TReadResult TOrderedRead::Read(const TSplitRead::TFile& file, TDigrexList& list,
   Digested_.store(0, std::memory_order_relaxed);
   Stop_.store(false, std::memory_order_relaxed);
   Readers_ = static_cast<unsigned>(std::min<uint64_t>(Threads_, Blocks_));
+  Share_ = CallerShare(Readers_, digestCost);
   THelpers helpers([this] { StopHelpers(); });
   for (unsigned i = 1; i < Readers_; ++i) {
     try {
@@ -69,7 +88,8 @@ void TOrderedRead::StopHelpers() {
 }
 
 void TOrderedRead::Helper(unsigned index) {
-  for (uint64_t block = index; block < Blocks_; block += Readers_) {
+  for (uint64_t block = 0; block < Blocks_; ++block) {
+    if (Owner(block) != index) continue;
     uint64_t digested = Digested_.load(std::memory_order_acquire);
     while (block >= digested + RingSlots) {
       Digested_.wait(digested, std::memory_order_acquire);
@@ -95,7 +115,7 @@ TReadResult TOrderedRead::Digest(TDigrexList& list, uint64_t& done) {
   done = 0;
   for (uint64_t block = 0; block < Blocks_; ++block) {
     if (File_->StopRequested && File_->StopRequested()) return TReadResult::Failure(TReadOutcome::Stopped);
-    const unsigned owner = static_cast<unsigned>(block % Readers_);
+    const unsigned owner = Owner(block);
     TSlot& slot = Slots_[block % RingSlots];
     if (owner == 0 || owner > Started_) {
       Fill(block);

@@ -175,10 +175,10 @@ TEST(OrderedRead, DigestsAndProgressAreThoseOfOneThread) {
     int64_t Size;
     THashType Type;
   } cases[] = {
-      {Min, htXXH3},         // the smallest file read in turn; the last block the other thread's
-      {Min + 1, htXXH128},   // a last block of one byte, the calling thread's
-      {Min + 5 * Block + 77, htSHA1},
-      {Min + 3 * Block - 1, htCRC32C},
+      {Min, htXXH3},         // the smallest file read in turn; the last block the calling thread's
+      {Min + 1, htXXH128},   // a last block of one byte, the other thread's
+      {Min + 5 * Block + 77, htSHA1},   // every block read by the other thread
+      {Min + 3 * Block - 1, htCRC32C},  // a few by the calling one
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.Size) + " bytes of " + HashTypeToName(c.Type).toStdString());
@@ -199,6 +199,27 @@ TEST(OrderedRead, DigestsAndProgressAreThoseOfOneThread) {
   TFileReader single(1);
   ASSERT_TRUE(single.Hash(DecodePath(path), Xxh3, digests).Ok());
   EXPECT_EQ(single.Way(), TFileReader::TWay::Stream);
+}
+
+// The calling thread's share of the reads, in 64ths, falls as its digests take longer,
+// so that it ends with the threads that only read.
+TEST(OrderedRead, TheCallingThreadReadsLessTheLongerItsDigestsTake) {
+  const double copy = 1.0 / TOrderedRead::CopyRate;
+  const struct {
+    unsigned Readers;
+    double DigestCost;
+    unsigned Share;
+  } cases[] = {
+      {1, copy, 64},        // alone, it reads all
+      {2, 0.0, 32},         // free digests: even shares
+      {3, 0.0, 21},
+      {2, copy / 2, 16},    // H + fC = (1 - f)C
+      {2, copy, 0},         // digests as slow as the copy: the other thread reads all
+      {2, 10 * copy, 0},
+      {3, copy / 2, 0},     // two others copy as fast as it digests
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TOrderedRead::CallerShare(c.Readers, c.DigestCost), c.Share) << c.Readers << " " << c.DigestCost / copy;
 }
 
 TEST(OrderedRead, StopAndChangesEndTheReadAsOnOneThread) {
