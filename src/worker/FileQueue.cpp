@@ -19,6 +19,11 @@ void TFileQueue::Push(const QString& text) {
   Items.Push(text);
 }
 
+void TFileQueue::Push(const QStringList& texts) {
+  std::lock_guard guard(Lock);
+  for (const QString& text : texts) Items.Push(text);
+}
+
 bool TFileQueue::Pop(QString& text) {
   text.clear();
   std::lock_guard guard(Lock);

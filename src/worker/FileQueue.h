@@ -1,6 +1,7 @@
 #pragma once
 // The queue of file names between the main window and the worker thread.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -33,6 +34,8 @@ class TFileQueue {
   TFileQueue& operator=(const TFileQueue&) = delete;
 
   void Push(const QString& text);
+  // Each text in turn, under one hold of the lock: a walk hands over thousands at once.
+  void Push(const QStringList& texts);
   bool Pop(QString& text);
   // Pop, with Clears() as it was then.
   bool Pop(QString& text, uint64_t& clears);

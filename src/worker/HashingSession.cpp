@@ -68,7 +68,7 @@ void THashingSession::AddPath(const QString& path) {
 }
 
 void THashingSession::QueueWalkedFiles(const QStringList& files) {
-  for (const QString& file : files) Queue_.Push(file);
+  Queue_.Push(files);
   Worker_->Wake();
   emit Queued();
 }

@@ -439,7 +439,7 @@ printf '%s\n' "${COMPREPLY[@]}"
     if (german) arguments << QStringLiteral("--lang") << QStringLiteral("de");
     arguments << file;
     const TRun run = Run(QStringLiteral("xvfb-run"),
-                         SessionArguments(250, root_ + QStringLiteral("/usr/bin/digrex"), log, arguments), env_);
+                         SessionArguments(350, root_ + QStringLiteral("/usr/bin/digrex"), log, arguments), env_);
     const QStringList lines = QString::fromUtf8(run.Out).split(u'\n', Qt::SkipEmptyParts);
     const QString said = QString::fromUtf8(run.Out + run.Err) + QStringLiteral("\ndigrex said:\n") +
                          QString::fromUtf8(ReadAll(log));

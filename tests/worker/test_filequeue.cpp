@@ -29,6 +29,14 @@ TEST(FileQueue, FirstInFirstOut) {
   queue.Clear();
   EXPECT_EQ(queue.Count(), 0);
   EXPECT_FALSE(queue.Pop(text));
+
+  // A walk's batch goes behind what was queued, in its own order.
+  queue.Push(QStringLiteral("a"));
+  queue.Push(QStringList{QStringLiteral("b"), QStringLiteral("c")});
+  for (const char* name : {"a", "b", "c"}) {
+    ASSERT_TRUE(queue.Pop(text));
+    EXPECT_EQ(text, QString::fromLatin1(name));
+  }
 }
 
 TEST(FileQueue, ConcurrentPushAndPopLoseAndDuplicateNothing) {
