@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QProgressBar>
+#include <array>
 
 #include "app/MessageList.h"
 #include "app/StatusBar.h"
@@ -21,6 +22,16 @@ const QIcon& PanelIcon(int which) {
       ThemeIcon("dialog-error", QStyle::SP_MessageBoxCritical),   // error
   };
   return icons[which];
+}
+
+// "42%", or empty for none; made once for each value, as small files bring 0% and 100% each.
+QString PercentText(int shown) {
+  static const std::array<QString, 101> texts = [] {
+    std::array<QString, 101> made;
+    for (int i = 0; i <= 100; ++i) made[static_cast<size_t>(i)] = QString::number(i) + QLatin1Char('%');
+    return made;
+  }();
+  return shown >= 0 && shown <= 100 ? texts[static_cast<size_t>(shown)] : QString();
 }
 
 }  // namespace
@@ -71,10 +82,18 @@ void TMainStatus::SetSeverity(TMessageKind severity) {
 }
 
 void TMainStatus::SetCounts(int taken, int waiting) {
+  // Asked as each file starts and ends: the text is made only when a count changed.
+  if (taken == ShownTaken_ && waiting == ShownWaiting_) return;
+  ShownTaken_ = taken;
+  ShownWaiting_ = waiting;
   QString text;
   if (taken != 0 || waiting != 0) {
     text = FormatThousands(QLatin1Char(','), taken);
-    if (waiting > 0) text += QStringLiteral(" (") + FormatThousands(QLatin1Char(','), waiting) + QLatin1Char(')');
+    if (waiting > 0) {
+      const QString queued = FormatThousands(QLatin1Char(','), waiting);
+      text.reserve(text.size() + queued.size() + 3);
+      text.append(u" (").append(queued).append(u')');
+    }
   }
   Bar_->SetPanelText(PanelCount, text);
 }
@@ -88,7 +107,7 @@ void TMainStatus::SetProgress(int percentage) {
   const int shown = percentage >= 0 ? qMin(percentage, 100) : -1;
   if (shown == ShownProgress_) return;
   ShownProgress_ = shown;
-  Bar_->SetPanelText(PanelPercent, shown >= 0 ? QString::number(shown) + QLatin1Char('%') : QString());
+  Bar_->SetPanelText(PanelPercent, PercentText(shown));
   PendingProgress_ = shown;
   ProgressBatch_.Schedule();
   if (shown < 0) TimeLeft_.Stop();

@@ -64,6 +64,8 @@ class TMainStatus : public QObject {
   QString Text_;
   QString Hint_;
   int ShownProgress_ = -1;
+  int ShownTaken_ = -1;  // the counts the count panel shows; -1: none set yet
+  int ShownWaiting_ = -1;
   int PendingProgress_ = -2;  // -2: nothing pending
   TTimeLeft TimeLeft_;
   QElapsedTimer Clock_;

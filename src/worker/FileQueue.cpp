@@ -17,38 +17,35 @@ bool TStringQueue::Pop(QString& text) {
 void TFileQueue::Push(const QString& text) {
   std::lock_guard guard(Lock);
   Items.Push(text);
+  Count_.store(Items.Count(), std::memory_order_relaxed);
 }
 
 void TFileQueue::Push(const QStringList& texts) {
   std::lock_guard guard(Lock);
   for (const QString& text : texts) Items.Push(text);
+  Count_.store(Items.Count(), std::memory_order_relaxed);
 }
 
 bool TFileQueue::Pop(QString& text) {
   text.clear();
   std::lock_guard guard(Lock);
-  return Items.Pop(text);
+  const bool taken = Items.Pop(text);
+  Count_.store(Items.Count(), std::memory_order_relaxed);
+  return taken;
 }
 
 bool TFileQueue::Pop(QString& text, uint64_t& clears) {
   text.clear();
   std::lock_guard guard(Lock);
-  clears = Clears_;
-  return Items.Pop(text);
-}
-
-int TFileQueue::Count() {
-  std::lock_guard guard(Lock);
-  return Items.Count();
+  clears = Clears_.load(std::memory_order_relaxed);
+  const bool taken = Items.Pop(text);
+  Count_.store(Items.Count(), std::memory_order_relaxed);
+  return taken;
 }
 
 void TFileQueue::Clear() {
   std::lock_guard guard(Lock);
   Items.Clear();
-  ++Clears_;
-}
-
-uint64_t TFileQueue::Clears() {
-  std::lock_guard guard(Lock);
-  return Clears_;
+  Count_.store(0, std::memory_order_relaxed);
+  Clears_.fetch_add(1, std::memory_order_release);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -39,18 +40,20 @@ class TFileQueue {
   bool Pop(QString& text);
   // Pop, with Clears() as it was then.
   bool Pop(QString& text, uint64_t& clears);
-  int Count();
+  // Without the lock: the window asks as every file starts, while the worker takes names.
+  int Count() const { return Count_.load(std::memory_order_relaxed); }
   void Clear();
   // How many times the queue was cleared: a reader that took names ahead drops them
   // when this has changed since (a cancel).
-  uint64_t Clears();
+  uint64_t Clears() const { return Clears_.load(std::memory_order_acquire); }
 
   // Held for one queue operation at a time, never together with another lock.
   std::mutex Lock;
   TStringQueue Items;
 
  private:
-  uint64_t Clears_ = 0;
+  std::atomic<uint64_t> Clears_{0};  // changed under the lock
+  std::atomic<int> Count_{0};  // Items' count, set under the lock
 };
 
 // The process's one file queue; it outlives the main window and the worker.
