@@ -16,10 +16,8 @@
 
 namespace {
 
-using TEntry = TFileEntry;
-
 // The entry path names, or with handle >= 0 the open file itself (path then unused).
-bool ReadEntry(const char* path, bool followLink, TEntry& entry, int handle = -1) {
+bool ReadEntry(const char* path, bool followLink, TFileEntry& entry, int handle = -1) {
   struct statx sx{};
   const int flags = AT_NO_AUTOMOUNT | (handle >= 0 ? AT_EMPTY_PATH : followLink ? 0 : AT_SYMLINK_NOFOLLOW);
   if (statx(handle >= 0 ? handle : AT_FDCWD, handle >= 0 ? "" : path, flags,
@@ -41,7 +39,7 @@ bool ReadEntry(const char* path, bool followLink, TEntry& entry, int handle = -1
   if (errno != ENOSYS && errno != EPERM) return false;
   struct stat st{};
   if ((handle >= 0 ? fstat(handle, &st) : followLink ? stat(path, &st) : lstat(path, &st)) != 0) return false;
-  entry = TEntry{};
+  entry = TFileEntry{};
   entry.Mode = st.st_mode;
   entry.Uid = st.st_uid;
   entry.Gid = st.st_gid;
@@ -53,7 +51,7 @@ bool ReadEntry(const char* path, bool followLink, TEntry& entry, int handle = -1
 
 // Read-only is a property of the file, as on systems with an attribute word: the write
 // bit of the class the user belongs to, whatever extra rights an administrator has.
-bool IsReadOnly(const char* path, const TEntry& entry, TFilePropertiesCache& cache) {
+bool IsReadOnly(const char* path, const TFileEntry& entry, TFilePropertiesCache& cache) {
   if (cache.WriteBitClear(entry.Mode, entry.Uid, entry.Gid)) return true;
   if (entry.HasMountId) return cache.MountReadOnly(entry.MountId, path);
   return access(path, W_OK) != 0 && errno == EROFS;
@@ -106,10 +104,10 @@ bool TFilePropertiesCache::MountReadOnly(uint64_t mountId, const char* path) {
 namespace {
 
 // The properties of the entry self of path, and where it is a link of its target.
-void FillProperties(const QString& path, const QByteArray& native, const TEntry& self, TFileProperties& info,
+void FillProperties(const QString& path, const QByteArray& native, const TFileEntry& self, TFileProperties& info,
                     TFilePropertiesCache* cache) {
   uint32_t attributes = 0;
-  TEntry entry = self;
+  TFileEntry entry = self;
   bool targetFound = true;
   if (S_ISLNK(self.Mode)) {
     attributes |= faSymLink;
@@ -139,7 +137,7 @@ void FillProperties(const QString& path, const QByteArray& native, const TEntry&
 bool GetFileProperties(const QString& path, TFileProperties& info, TFilePropertiesCache* cache) {
   if (path.isEmpty()) return false;
   const QByteArray native = EncodePath(path);
-  TEntry self;
+  TFileEntry self;
   if (!ReadEntry(native.constData(), false, self)) return false;
   FillProperties(path, native, self, info, cache);
   return true;
@@ -152,12 +150,6 @@ void GetEntryProperties(const QString& path, const QByteArray& native, const TFi
   FillProperties(path, native, entry, info, cache);
 }
 
-bool GetOpenFileProperties(int handle, const QString& path, TFileProperties& info, TFilePropertiesCache* cache) {
-  TEntry self;
-  if (!ReadOpenEntry(handle, self)) return false;
-  FillProperties(path, EncodePath(path), self, info, cache);
-  return true;
-}
 
 bool OnRotationalDisk(int handle) {
   struct stat info {};

@@ -72,14 +72,12 @@ class TFilePropertiesCache {
 // times and bits plus L; a link whose target is missing is still found, with size 0 and
 // the link's own times. Folders report size 0. Created is 0 where the file system keeps no birth time.
 bool GetFileProperties(const QString& path, TFileProperties& info, TFilePropertiesCache* cache = nullptr);
-// The same for path opened as handle without following a link (O_NOFOLLOW), from the
-// open file: no second look-up of the path. False where the handle cannot be asked.
-bool GetOpenFileProperties(int handle, const QString& path, TFileProperties& info,
-                           TFilePropertiesCache* cache = nullptr);
 
 // The entry of the open file, in one call; false (errno set) where it cannot be asked.
 bool ReadOpenEntry(int handle, TFileEntry& entry);
-// GetOpenFileProperties with what ReadOpenEntry gave, and path already encoded (native).
+// The properties GetFileProperties gives, of path opened without following a link
+// (O_NOFOLLOW), from what ReadOpenEntry gave of it: no second look-up of the path.
+// native: path encoded (EncodePath).
 void GetEntryProperties(const QString& path, const QByteArray& native, const TFileEntry& entry,
                         TFileProperties& info, TFilePropertiesCache* cache = nullptr);
 // Whether the open file lives on a block device that says it spins

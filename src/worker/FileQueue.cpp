@@ -27,11 +27,8 @@ void TFileQueue::Push(const QStringList& texts) {
 }
 
 bool TFileQueue::Pop(QString& text) {
-  text.clear();
-  std::lock_guard guard(Lock);
-  const bool taken = Items.Pop(text);
-  Count_.store(Items.Count(), std::memory_order_relaxed);
-  return taken;
+  uint64_t clears = 0;
+  return Pop(text, clears);
 }
 
 bool TFileQueue::Pop(QString& text, uint64_t& clears) {

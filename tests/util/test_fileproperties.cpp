@@ -114,7 +114,9 @@ TEST_F(FilePropertiesTest, AttributeLettersAreDerivedFromTheEntry) {
         continue;
       }
       TFileProperties fromHandle;
-      EXPECT_TRUE(GetOpenFileProperties(handle, path, fromHandle, cache)) << c.Name;
+      TFileEntry entry;
+      EXPECT_TRUE(ReadOpenEntry(handle, entry)) << c.Name;
+      GetEntryProperties(path, QFile::encodeName(path), entry, fromHandle, cache);
       ::close(handle);
       EXPECT_EQ(fromHandle.Attributes, info.Attributes) << c.Name;
       EXPECT_EQ(fromHandle.Size, info.Size) << c.Name;
