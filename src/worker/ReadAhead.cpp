@@ -44,13 +44,29 @@ struct TReadAhead::TState {
   // Batch from it are done too, or no other will be. Waking the owner for each small
   // file would cost more than reading it.
   bool HeadReady() const {
-    if (Items.empty() || !Items.front()->Done) return false;
+    if (DoneFront == 0) return false;
     if (Waiting.empty() && Reading == 0) return true;
     const size_t n = std::min(Batch, Items.size());
     // A long read in the batch does not hold up the files before it.
-    for (size_t i = 1; i < n; ++i)
-      if (!Items[i]->Done) return Items[i]->File->Live;
+    if (DoneFront < n) return Items[DoneFront]->File->Live;
     return n == Batch;
+  }
+
+  // The files done from the oldest on, counted as they end rather than each time a
+  // thread asks, under the lock that thread holds.
+  size_t DoneFront = 0;
+  void CountDone() {
+    while (DoneFront < Items.size() && Items[DoneFront]->Done) ++DoneFront;
+  }
+  void PopFront() {
+    Items.pop_front();
+    if (DoneFront > 0) --DoneFront;
+    CountDone();
+  }
+  void ClearItems() {
+    Items.clear();
+    Waiting.clear();
+    DoneFront = 0;
   }
 
   // The owner's hooks, called only while Owned, under HookLock shared: one thread's
@@ -126,7 +142,7 @@ void TReadAhead::DropHead() {
   std::lock_guard guard(State_->Lock);
   if (State_->Items.empty()) return;
   const std::shared_ptr<TItem> head = State_->Items.front();
-  State_->Items.pop_front();
+  State_->PopFront();
   std::erase(State_->Waiting, head);
 }
 
@@ -141,7 +157,7 @@ std::unique_ptr<TAheadFile> TReadAhead::Next(const std::function<bool()>& stop,
   // A batch found done is taken whole, rather than waiting for the next file past it each time.
   if (head->Done && Granted_ > 0) {
     --Granted_;
-    State_->Items.pop_front();
+    State_->PopFront();
     return std::move(head->File);
   }
   while (!State_->HeadReady()) {
@@ -176,14 +192,13 @@ std::unique_ptr<TAheadFile> TReadAhead::Next(const std::function<bool()>& stop,
     lock.lock();
   }
   Granted_ = State_->HeadReady() ? State_->Batch - 1 : 0;
-  State_->Items.pop_front();
+  State_->PopFront();
   return std::move(head->File);
 }
 
 void TReadAhead::Drop() {
   std::lock_guard guard(State_->Lock);
-  State_->Items.clear();
-  State_->Waiting.clear();
+  State_->ClearItems();
 }
 
 void TReadAhead::Abandon() {
@@ -194,8 +209,7 @@ void TReadAhead::Abandon() {
   {
     std::lock_guard guard(State_->Lock);
     State_->Quit = true;
-    State_->Items.clear();
-    State_->Waiting.clear();
+    State_->ClearItems();
   }
   State_->Work.notify_all();
   // The threads end once their reads return, if ever, and free the state with them.
@@ -287,6 +301,7 @@ void TReadAhead::Body(const std::shared_ptr<TState>& state) {
     ReadFile(reader, cache, *item->File, state->LargeFrom, alone);
     lock.lock();
     item->Done = true;
+    state->CountDone();
     --state->Reading;
     if ((state->OwnerWaiting && state->HeadReady()) || state->Quit) state->Ready.notify_all();
   }

@@ -56,8 +56,11 @@ bool WaitDone(TFormVerify& form) {
 }
 
 QString DigrexsumStdout(const QString& list, int& exitCode, const QStringList& options = {}) {
+  // An empty folder: names the list gives are not found where digrexsum runs, whatever
+  // the machine's temporary folder holds.
+  const QTemporaryDir empty;
   QProcess process;
-  process.setWorkingDirectory(QDir::tempPath());
+  process.setWorkingDirectory(empty.path());
   process.start(QStringLiteral(DIGREXSUM_PATH), QStringList{QStringLiteral("-c"), list} + options);
   if (!process.waitForFinished(60000)) return QStringLiteral("digrexsum did not finish");
   exitCode = process.exitCode();
