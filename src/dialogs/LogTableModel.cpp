@@ -25,18 +25,18 @@ int TLogTableModel::columnCount(const QModelIndex& parent) const { return parent
 
 QString TLogTableModel::CellText(int row, int column) const {
   if (row < 0 || row >= TotalRows()) return {};
-  const TRow& r = Rows_[static_cast<size_t>(row)];
+  const THashFile& r = *Rows_[static_cast<size_t>(row)];
+  const bool filled = Filled_[static_cast<size_t>(row)];
   switch (column) {
     case ColumnNumber:
       return QString::number(row + 1);
     case ColumnFile:
-      return r.Record->FileName;
+      return r.FileName;
     case ColumnSize:
-      return r.Filled && r.Record->Properties.Valid ? FormatThousands(QLatin1Char(','), r.Record->Properties.Size)
-                                                    : QString();
+      return filled && r.Properties.Valid ? FormatThousands(QLatin1Char(','), r.Properties.Size) : QString();
     default:
-      if (column < FirstDigestColumn || column >= ColumnCount || !r.Filled) return {};
-      return r.Record->Hashes.GetHash(column - FirstDigestColumn + 1);
+      if (column < FirstDigestColumn || column >= ColumnCount || !filled) return {};
+      return r.Hashes.GetHash(column - FirstDigestColumn + 1);
   }
 }
 
@@ -68,14 +68,15 @@ Qt::ItemFlags TLogTableModel::flags(const QModelIndex& index) const {
 
 void TLogTableModel::AddFile(const THashFilePtr& record) {
   record->LogIndex = TotalRows();
-  Rows_.push_back({record, false});
+  Rows_.push_back(record);
+  Filled_.push_back(false);
   ScheduleFlush();
 }
 
 void TLogTableModel::UpdateFile(const THashFile* record) {
   const int row = record->LogIndex;
-  if (row < 0 || row >= TotalRows() || Rows_[static_cast<size_t>(row)].Record.get() != record) return;
-  Rows_[static_cast<size_t>(row)].Filled = true;
+  if (row < 0 || row >= TotalRows() || Rows_[static_cast<size_t>(row)].get() != record) return;
+  Filled_[static_cast<size_t>(row)] = true;
   if (row < Committed_) {
     DirtyFirst_ = DirtyFirst_ < 0 ? row : qMin(DirtyFirst_, row);
     DirtyLast_ = qMax(DirtyLast_, row);
@@ -87,6 +88,7 @@ void TLogTableModel::ClearRows() {
   FlushTimer_.stop();
   beginResetModel();
   Rows_.clear();
+  Filled_.clear();
   Committed_ = 0;
   DirtyFirst_ = DirtyLast_ = -1;
   endResetModel();

@@ -41,13 +41,12 @@ class TLogTableModel : public QAbstractTableModel {
   static int DigestColumn(int type) { return type + FirstDigestColumn - 1; }
 
  private:
-  struct TRow {
-    THashFilePtr Record;
-    bool Filled = false;
-  };
   void ScheduleFlush();
 
-  std::vector<TRow> Rows_;
+  std::vector<THashFilePtr> Rows_;
+  // Whether each row's size and digests are shown; beside Rows_ rather than in it,
+  // where it would take a pointer's room in each of a million rows.
+  std::vector<bool> Filled_;
   int Committed_ = 0;  // rows the views know about
   int DirtyFirst_ = -1, DirtyLast_ = -1;
   QStringList Captions_;

@@ -16,11 +16,18 @@ class THashFile {
   // The same with properties read elsewhere (found: whether the entry was there).
   void SetProperties(bool found, const TFileProperties& read);
 
+  // The error reported for the file; empty when none.
+  QString ErrorText() const { return Error_ ? *Error_ : QString(); }
+  void SetErrorText(const QString& text) { Error_ = std::make_unique<const QString>(text); }
+
   int LogIndex = 0;
   const QString FileName;
-  QString ErrorText;
   THashList Hashes;
   TFileProperties Properties;
+
+ private:
+  // Few files have one: a pointer rather than a string in each of a million records.
+  std::unique_ptr<const QString> Error_;
 };
 
 using THashFilePtr = std::shared_ptr<THashFile>;

@@ -1,6 +1,7 @@
 #include "engine/HashList.h"
 
 #include <bit>
+#include <utility>
 
 namespace {
 
@@ -36,19 +37,44 @@ int THashList::ByteOffset(int type) const {
   return offset;
 }
 
+THashList::THashList(const THashList& other)
+    : Types(other.Types),
+      TextTypes_(other.TextTypes_),
+      Bytes_(other.Bytes_),
+      Texts_(other.Texts_ ? std::make_unique<QStringList>(*other.Texts_) : nullptr) {}
+
+THashList& THashList::operator=(const THashList& other) {
+  if (this != &other) *this = THashList(other);
+  return *this;
+}
+
+THashList::THashList(THashList&& other) noexcept
+    : Types(std::exchange(other.Types, 0)),
+      TextTypes_(std::exchange(other.TextTypes_, 0)),
+      Bytes_(std::move(other.Bytes_)),
+      Texts_(std::move(other.Texts_)) {}
+
+THashList& THashList::operator=(THashList&& other) noexcept {
+  Types = std::exchange(other.Types, 0);
+  TextTypes_ = std::exchange(other.TextTypes_, 0);
+  Bytes_ = std::move(other.Bytes_);
+  Texts_ = std::move(other.Texts_);
+  return *this;
+}
+
 int THashList::TextIndex(int type) const { return std::popcount(TextTypes_ & Below(type)); }
 
 bool THashList::HasHash(int type) const { return ValidType(type) && HasHashType(Types, type); }
 
 QString THashList::GetHash(int type) const {
   if (!HasHash(type)) return QString();
-  if (HasHashType(TextTypes_, type)) return Texts_[TextIndex(type)];
+  if (HasHashType(TextTypes_, type)) return (*Texts_)[TextIndex(type)];
   return DigestBytesToText(static_cast<THashType>(type), Bytes_.constData() + ByteOffset(type));
 }
 
 void THashList::Remove(int type) {
   if (!HasHash(type)) return;
-  if (HasHashType(TextTypes_, type)) Texts_.removeAt(TextIndex(type));
+  if (HasHashType(TextTypes_, type)) Texts_->removeAt(TextIndex(type));
   else Bytes_.remove(ByteOffset(type), HashTypeInfo(type).DigestBytes);
   Types &= ~HashTypeBit(type);
   TextTypes_ &= ~HashTypeBit(type);
@@ -63,7 +89,8 @@ void THashList::SetHash(int type, const QString& text) {
     InsertBytes(type, bytes);
   } else {
     TextTypes_ |= HashTypeBit(type);
-    Texts_.insert(TextIndex(type), text);
+    if (!Texts_) Texts_ = std::make_unique<QStringList>();
+    Texts_->insert(TextIndex(type), text);
   }
 }
 
@@ -90,7 +117,7 @@ void THashList::Clear() {
   Types = 0;
   TextTypes_ = 0;
   Bytes_.clear();
-  Texts_.clear();
+  Texts_.reset();
 }
 
 QString THashList::FirstHash() const {

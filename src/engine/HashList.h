@@ -6,11 +6,20 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "engine/HashTypes.h"
 
 class THashList {
  public:
+  THashList() = default;
+  THashList(const THashList& other);
+  THashList& operator=(const THashList& other);
+  // Leaves other empty.
+  THashList(THashList&& other) noexcept;
+  THashList& operator=(THashList&& other) noexcept;
+  ~THashList() = default;
+
   bool HasHash(int type) const;
   // The digest text exactly as set.
   QString GetHash(int type) const;
@@ -36,5 +45,7 @@ class THashList {
 
   THashTypes TextTypes_ = 0;  // of Types, those kept as text
   QByteArray Bytes_;          // the digests of the other types, in type order
-  QStringList Texts_;         // the texts of TextTypes_, in type order
+  // The texts of TextTypes_, in type order. Digests are seldom anything but their
+  // bytes' text: a pointer keeps a list's room out of each of a million records.
+  std::unique_ptr<QStringList> Texts_;
 };

@@ -312,7 +312,7 @@ void TDigrexThread::CheckRead(const TReadResult& result, const QString& name) {
 }
 
 void TDigrexThread::ReportError(const Exception& error, THashFile& record) {
-  record.ErrorText = ReportError(error);
+  record.SetErrorText(ReportError(error));
 }
 
 QString TDigrexThread::ReportError(const Exception& error) {

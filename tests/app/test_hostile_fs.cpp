@@ -137,12 +137,12 @@ class TestHostileFs : public QObject {
     for (const char* name : {"t/a.txt", "t/sub/b.txt"}) {
       const THashFile* record = records.at(s.Path(name));
       QCOMPARE(record->Hashes.GetHash(htCRC32).toLower(), QStringLiteral("352441c2"));
-      QVERIFY(record->ErrorText.isEmpty());
+      QVERIFY(record->ErrorText().isEmpty());
     }
     for (const char* name : {"t/pipe", "t/socket", "t/zero", "t/null"}) {
       const THashFile* record = records.at(s.Path(name));
-      QVERIFY2(record->ErrorText.startsWith(QStringLiteral("[EFOpenError] Unable to open file")),
-               qPrintable(record->ErrorText));
+      QVERIFY2(record->ErrorText().startsWith(QStringLiteral("[EFOpenError] Unable to open file")),
+               qPrintable(record->ErrorText()));
       QVERIFY(record->Hashes.GetHash(htCRC32).isEmpty());
     }
     QCOMPARE(w.Messages()->ErrorCount(), 4);
@@ -164,8 +164,8 @@ class TestHostileFs : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(w, 2), 20000);
     ::chmod(s.Path("t/locked").constData(), 0755);
     const auto records = Records(f);
-    QVERIFY(records.at(s.Path("t/a.txt"))->ErrorText.isEmpty());
-    QVERIFY(records.at(s.Path("t/secret.txt"))->ErrorText.startsWith(QStringLiteral("[EFOpenError]")));
+    QVERIFY(records.at(s.Path("t/a.txt"))->ErrorText().isEmpty());
+    QVERIFY(records.at(s.Path("t/secret.txt"))->ErrorText().startsWith(QStringLiteral("[EFOpenError]")));
     // A folder that cannot be listed adds nothing, and says why.
     QCOMPARE(w.Messages()->ErrorCount(), 2);
     QVERIFY2(w.Messages()->AllText().contains(QStringLiteral("Permission denied")), qPrintable(w.Messages()->AllText()));
@@ -198,10 +198,10 @@ class TestHostileFs : public QObject {
     f.AddPathList({DecodePath(first), DecodePath(gone), DecodePath(emptied), DecodePath(cut)});
     QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(w, 4), 20000);
     const auto records = Records(f);
-    QVERIFY(records.at(first)->ErrorText.isEmpty());
-    QCOMPARE(records.at(gone)->ErrorText, QStringLiteral("[EDigrexError] Failed to read file properties"));
+    QVERIFY(records.at(first)->ErrorText().isEmpty());
+    QCOMPARE(records.at(gone)->ErrorText(), QStringLiteral("[EDigrexError] Failed to read file properties"));
     QCOMPARE(records.at(emptied)->Hashes.GetHash(htCRC32), QStringLiteral("00000000"));
-    QCOMPARE(records.at(cut)->ErrorText,
+    QCOMPARE(records.at(cut)->ErrorText(),
              QStringLiteral("[EReadError] Unable to read file \"%1\": file changed while it was read")
                  .arg(DecodePath(cut)));
     QVERIFY(records.at(cut)->Hashes.GetHash(htCRC32).isEmpty());
@@ -357,7 +357,7 @@ class TestHostileFs : public QObject {
     f.AddPathList({DecodePath(path)});
     QTRY_VERIFY_WITH_TIMEOUT(WorkerDone(w, 1), 240000);
     const THashFile* record = f.FileLog().RecordAt(0);
-    QVERIFY2(record->ErrorText.isEmpty(), qPrintable(record->ErrorText));
+    QVERIFY2(record->ErrorText().isEmpty(), qPrintable(record->ErrorText()));
     QCOMPARE(record->Properties.Size, size);
     // The reference from Python's zlib.crc32 over the same bytes.
     QCOMPARE(record->Hashes.GetHash(htCRC32).toLower(), QStringLiteral("eb2147cc"));
@@ -409,7 +409,7 @@ class TestHostileFs : public QObject {
           static_cast<long long>(total.elapsed()), static_cast<long long>(dropMs), static_cast<long long>(longestGap));
     std::set<QString> names;
     for (int i = 0; i < Count; ++i) {
-      QVERIFY(f.FileLog().RecordAt(i)->ErrorText.isEmpty());
+      QVERIFY(f.FileLog().RecordAt(i)->ErrorText().isEmpty());
       names.insert(f.FileLog().RecordAt(i)->FileName);
     }
     QCOMPARE(names.size(), size_t(Count));

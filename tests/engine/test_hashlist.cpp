@@ -83,9 +83,22 @@ TEST(HashList, EveryTextReadsBackAsSet) {
     }
     for (const auto& [type, text] : expected) EXPECT_EQ(list.GetHash(type), text) << HashTypeToName(type).toStdString();
     EXPECT_EQ(list.Types, AllHashTypes());
+    // A copy's texts are its own; a move takes them, leaving its source empty.
     THashList copy = list;
     copy.SetHash(htMD4, QStringLiteral("changed"));
-    EXPECT_EQ(list.GetHash(htMD4), expected[htMD4]);
+    THashList assigned;
+    assigned = copy;
+    copy.SetHash(htMD2, QStringLiteral("changed too"));
+    THashList moved = std::move(assigned);
+    for (const auto& [type, text] : expected) {
+      EXPECT_EQ(list.GetHash(type), text) << HashTypeToName(type).toStdString();
+      if (type != htMD4) {
+        EXPECT_EQ(moved.GetHash(type), text) << HashTypeToName(type).toStdString();
+      }
+    }
+    EXPECT_EQ(moved.GetHash(htMD4), QStringLiteral("changed"));
+    EXPECT_EQ(assigned.Types, THashTypes(0));  // NOLINT(bugprone-use-after-move): emptied on purpose
+    EXPECT_TRUE(assigned.GetHash(htMD4).isEmpty());
   }
 }
 

@@ -225,9 +225,9 @@ TEST_P(DigrexThreadTest, FailuresAreReportedAndTheBatchGoesOn) {
                              "started device", "info device", "error [EFOpenError] Unable to open file \"<dir>/device\"",
                              "started good", "info good", "progress 0", "progress 100", "progress 100", "finished good",
                              "idle"}));
-  EXPECT_EQ(Recorder.Record("missing")->ErrorText, QStringLiteral("[EDigrexError] Failed to read file properties"));
+  EXPECT_EQ(Recorder.Record("missing")->ErrorText(), QStringLiteral("[EDigrexError] Failed to read file properties"));
   EXPECT_FALSE(Recorder.Record("missing")->Properties.Valid);
-  EXPECT_EQ(Recorder.Record("fifo")->ErrorText, QStringLiteral("[EFOpenError] Unable to open file \"%1\"").arg(fifo));
+  EXPECT_EQ(Recorder.Record("fifo")->ErrorText(), QStringLiteral("[EFOpenError] Unable to open file \"%1\"").arg(fifo));
   ExpectHashes(Recorder.Record("good"), good, AllHashTypes());
 }
 
@@ -256,7 +256,7 @@ TEST_P(DigrexThreadTest, FileThatShrinksFailsWithReadError) {
                              "error [EReadError] Unable to read file \"<dir>/a\": file changed while it was read",
                              "started b", "info b", "progress 0", "progress 99", "progress 100", "progress 100", "finished b",
                              "idle"}));
-  EXPECT_EQ(Recorder.Record("a")->ErrorText,
+  EXPECT_EQ(Recorder.Record("a")->ErrorText(),
             QStringLiteral("[EReadError] Unable to read file \"%1\": file changed while it was read").arg(path));
   ExpectHashes(Recorder.Record("b"), b, AllHashTypes());
 }
@@ -269,7 +269,7 @@ TEST_P(DigrexThreadTest, FileWhoseContentEndsBeforeItsSizeFailsWithReadError) {
   Queue.Push(path);
   RunUntil(weIdle);
   ReadFaultDisarm();
-  EXPECT_EQ(Recorder.Record("a")->ErrorText,
+  EXPECT_EQ(Recorder.Record("a")->ErrorText(),
             QStringLiteral("[EReadError] Unable to read file \"%1\": file changed while it was read").arg(path));
   EXPECT_EQ(Recorder.Record("a")->Hashes.Types, 0u);
 }

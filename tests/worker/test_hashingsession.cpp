@@ -120,7 +120,7 @@ TEST_F(HashingSessionTest, AFailedFileIsSignalledAndKeptInTheLog) {
   ASSERT_TRUE(WaitUntil([&] { return Has("idle"); }));
   EXPECT_EQ(Stages(), (Lines{"working", "started missing", "failed [EDigrexError]", "started good", "info good",
                              "finished good", "idle"}));
-  EXPECT_FALSE(Session->Log().RecordAt(0)->ErrorText.isEmpty());
+  EXPECT_FALSE(Session->Log().RecordAt(0)->ErrorText().isEmpty());
   // Once idle, every record of the log is handed out, the failed one too.
   int index = 0;
   THashFilePtr record;
