@@ -55,6 +55,7 @@ THashList::THashList(THashList&& other) noexcept
       Texts_(std::move(other.Texts_)) {}
 
 THashList& THashList::operator=(THashList&& other) noexcept {
+  if (this == &other) return *this;  // emptying other would empty this
   Types = std::exchange(other.Types, 0);
   TextTypes_ = std::exchange(other.TextTypes_, 0);
   Bytes_ = std::move(other.Bytes_);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "util/FileProperties.h"
+#include "util/PathCodec.h"
 #include "util/TextFormat.h"
 
 namespace {
@@ -108,7 +109,8 @@ TEST_F(FilePropertiesTest, AttributeLettersAreDerivedFromTheEntry) {
       // Opened without following a link, an entry has the same properties from its handle;
       // a link does not open so.
       const QString path = Path(QString::fromUtf8(c.Name));
-      const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      const QByteArray native = EncodePath(path);
+      const int handle = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
       if (handle < 0) {
         EXPECT_TRUE(info.Attributes & faSymLink) << c.Name;
         continue;
@@ -116,7 +118,7 @@ TEST_F(FilePropertiesTest, AttributeLettersAreDerivedFromTheEntry) {
       TFileProperties fromHandle;
       TFileEntry entry;
       EXPECT_TRUE(ReadOpenEntry(handle, entry)) << c.Name;
-      GetEntryProperties(path, QFile::encodeName(path), entry, fromHandle, cache);
+      GetEntryProperties(path, native, entry, fromHandle, cache);
       ::close(handle);
       EXPECT_EQ(fromHandle.Attributes, info.Attributes) << c.Name;
       EXPECT_EQ(fromHandle.Size, info.Size) << c.Name;
