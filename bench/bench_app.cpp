@@ -20,6 +20,7 @@
 // Without a display the offscreen platform is used.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -29,7 +30,9 @@
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "dialogs/FormLogViewer.h"
 #include "app/FormMain.h"
@@ -107,6 +110,44 @@ double ThreadCpuSeconds() {
   getrusage(RUSAGE_THREAD, &usage);
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU nanoseconds of each of the process's threads, summed by thread name; "process"
+// also counts those that have ended.
+std::map<std::string, int64_t> ThreadCpuByName() {
+  std::map<std::string, int64_t> byName;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  byName["process"] = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000000LL +
+                      (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1000LL;
+  QDir tasks(QStringLiteral("/proc/self/task"));
+  for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+    QFile stat(tasks.filePath(tid + QStringLiteral("/schedstat")));
+    if (!comm.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly)) continue;
+    const std::string name = comm.readAll().trimmed().toStdString();
+    byName[tid.toLongLong() == getpid() ? std::string("main") : name] += stat.readAll().split(' ').value(0).toLongLong();
+  }
+  return byName;
+}
+
+// "name=ms ..." of the CPU each thread name took since before; "ended" is that of threads
+// no longer there (the reading threads, once the worker is idle).
+std::string ThreadCpuSince(const std::map<std::string, int64_t>& before) {
+  std::string text;
+  int64_t live = 0;
+  int64_t process = 0;
+  for (const auto& [name, ns] : ThreadCpuByName()) {
+    const auto was = before.find(name);
+    const int64_t spent = ns - (was == before.end() ? 0 : was->second);
+    if (name == "process") {
+      process = spent;
+      continue;
+    }
+    live += spent;
+    text += " " + name + "=" + std::to_string(spent / 1000000);
+  }
+  return "process=" + std::to_string(process / 1000000) + " ended=" + std::to_string((process - live) / 1000000) + text;
 }
 
 // The main window with its log viewer, as start-up builds them.
@@ -266,10 +307,12 @@ void FolderTree(benchmark::State& state) {
       state.SetIterationTime(static_cast<double>(closeMs) / 1000.0);
       continue;
     }
+    const auto cpuBefore = ThreadCpuByName();
     const double gap = RunUntilFinished(*window->form, files, seconds, [&] { window->form->FormDropFiles({folder}); });
     state.SetIterationTime(seconds);
     std::printf("gui-tree: files=%d seconds=%.3f max_gap_ms=%.1f probe_ms=%.1f rows=%d\n", files, seconds, gap,
                 probe.Longest(), window->viewer->Model->rowCount());
+    std::printf("gui-tree-cpu-ms: %s\n", ThreadCpuSince(cpuBefore).c_str());
     if (qEnvironmentVariableIsSet("DIGREX_BENCH_GUI_SAVE")) SaveAndClear(*window, types);
   }
 }
@@ -332,13 +375,18 @@ class TCountingReceiver : public QObject {
 void FolderWorkerOnly(benchmark::State& state) {
   bool made = false;
   const QString folder = SmallFilesFolder(made);
-  const int files = static_cast<int>(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size());
+  int files = 0;
+  for (QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories); it.hasNext();
+       it.next())
+    ++files;
+  const QString names = qEnvironmentVariable("DIGREX_BENCH_GUI_TYPES");
   for (auto _ : state) {
+    const auto cpuBefore = ThreadCpuByName();
     TCountingReceiver receiver;
     TDigrexThread worker;
     worker.SetWindow(&receiver);
     worker.FileQueue = &SharedFileQueue;
-    worker.SelectedTypes = HashTypeBit(htMD5);
+    worker.SelectedTypes = names.isEmpty() ? HashTypeBit(htMD5) : HashTypesFromNames(names);
     worker.Start();
     QElapsedTimer clock;
     clock.start();
@@ -356,6 +404,7 @@ void FolderWorkerOnly(benchmark::State& state) {
     state.SetIterationTime(seconds);
     state.counters["files_per_s"] = files / seconds;
     std::printf("worker-only-folder: files=%d seconds=%.3f files_per_s=%.0f\n", files, seconds, files / seconds);
+    std::printf("worker-only-cpu-ms: %s\n", ThreadCpuSince(cpuBefore).c_str());
   }
   if (made) QDir(folder).removeRecursively();
 }

@@ -1,5 +1,6 @@
 #include "worker/FolderWalker.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 
 #include <QCoreApplication>
@@ -78,6 +79,7 @@ void TFolderWalker::Cancel() {
 bool TFolderWalker::Cancelled(uint64_t generation) const { return Generation_.load() != generation; }
 
 void TFolderWalker::Run() {
+  pthread_setname_np(pthread_self(), "digrex-walker");  // for top -H, perf and debuggers
   TBatch batch;
   uint64_t generation = 0;  // of the paths in batch
   for (;;) {
