@@ -14,7 +14,8 @@
 #  - all ten with a CPU-bound program on another core: -j 1 at most 1.6 x its quiet time;
 #  - the window (bench_app's Folder/Tree: the tree dropped on the main window, log viewer
 #    open, until every file is logged), all ten, SHA256 and rhash's eight: at most 1.25 x
-#    digrexsum default; its peak memory with all ten at most 60 MB + 0.6 KB per file;
+#    digrexsum default, the two taking turns; its peak memory with all ten at most
+#    60 MB + 0.6 KB per file;
 #  - eight files of 512 MiB, SHA256: the window at most 1.15 x digrexsum default
 #    (LARGE=0 leaves this row out).
 # The window runs on Qt's offscreen platform; WINDOW=0 leaves its rows out. Each row gives
@@ -123,26 +124,31 @@ row "busy: SHA256 default / quiet" "${BEST[$d_sha]}" "${quiet[2]}" -
 
 [ "${WINDOW:-1}" != 0 ] || exit "$missed"
 
-# The window: best time and the peak memory of its runs.
-window() {  # types [folder] -> "seconds peak_kb"
+# The window against digrexsum, the two taking turns so that both meet the same spells
+# of a busy host: the window's best time and peak memory, and digrexsum's best time.
+window() {  # types folder digrexsum-command -> "seconds peak_kb digrexsum_seconds"
   local best="" peak=0 out t kb
+  BEST[$3]=""
   for _ in $(seq "$repeat"); do
-    out=$(DIGREX_BENCH_GUI_TREE="${2:-$tree}" DIGREX_BENCH_GUI_TYPES="$1" QT_QPA_PLATFORM=offscreen \
+    out=$(DIGREX_BENCH_GUI_TREE="$2" DIGREX_BENCH_GUI_TYPES="$1" QT_QPA_PLATFORM=offscreen \
       /usr/bin/time -f "peak_kb=%M" "$bench_app" --benchmark_filter='Folder/Tree' 2>&1)
     t=$(echo "$out" | sed -n 's/.*gui-tree:.* seconds=\([0-9.]*\).*/\1/p' | head -1)
     kb=$(echo "$out" | sed -n 's/.*peak_kb=\([0-9]*\).*/\1/p' | tail -1)
     [ -n "$t" ] || { echo "bench_app gave no time:" >&2; echo "$out" >&2; exit 2; }
     if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
     [ "$kb" -gt "$peak" ] && peak=$kb
+    # shellcheck disable=SC2086
+    read -r t _ < <(seconds $3)
+    if below "$t" "${BEST[$3]}"; then BEST[$3]=$t; fi
   done
-  echo "$best $peak"
+  echo "$best $peak ${BEST[$3]}"
 }
-read -r w_ten ten_kb < <(window "$all_ten")
-read -r w_sha _ < <(window SHA256)
-read -r w_eight _ < <(window "$eight_ours")
-row "window all ten / digrexsum" "$w_ten" "${quiet[1]}" 1.25
-row "window SHA256 / digrexsum" "$w_sha" "${quiet[2]}" 1.25
-row "window eight / digrexsum" "$w_eight" "${quiet[0]}" 1.25
+read -r w_ten ten_kb d_ten_s < <(window "$all_ten" "$tree" "$d_ten")
+read -r w_sha _ d_sha_s < <(window SHA256 "$tree" "$d_sha")
+read -r w_eight _ d_eight_s < <(window "$eight_ours" "$tree" "$d_eight")
+row "window all ten / digrexsum" "$w_ten" "$d_ten_s" 1.25
+row "window SHA256 / digrexsum" "$w_sha" "$d_sha_s" 1.25
+row "window eight / digrexsum" "$w_eight" "$d_eight_s" 1.25
 limit_kb=$((60000 + files * 6 / 10))
 printf '%-44s %10s %10s %7s %7s %s\n' "window peak memory, all ten (KB)" "$ten_kb" "$limit_kb" \
   "$(awk -v a="$ten_kb" -v f="$files" 'BEGIN { printf "%.2f", (a - 60000) / f }')" "KB/file" \
@@ -153,8 +159,7 @@ if [ "${LARGE:-1}" = 1 ]; then
   for i in $(seq 8); do head -c $((512 << 20)) /dev/urandom >"$work/large/big$i"; done
   cat "$work/large"/* >/dev/null
   d_large="$digrexsum -a SHA256 $work/large"
-  race "$d_large"
-  read -r w_large _ < <(window SHA256 "$work/large")
-  row "8 x 512 MiB SHA256: window / digrexsum" "$w_large" "${BEST[$d_large]}" 1.15
+  read -r w_large _ d_large_s < <(window SHA256 "$work/large" "$d_large")
+  row "8 x 512 MiB SHA256: window / digrexsum" "$w_large" "$d_large_s" 1.15
 fi
 exit "$missed"

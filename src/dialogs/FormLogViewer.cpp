@@ -131,9 +131,13 @@ void TFormLogViewer::SetCommands(QAction* saveLog, QAction* clearLog) {
 void TFormLogViewer::AddFile(const THashFilePtr& record) { Model->AddFile(record); }
 
 void TFormLogViewer::UpdateFile(const THashFile& record) {
-  for (THashType t : EveryKnownHashType()) {
-    const int column = DigestColumns[static_cast<size_t>(t)];
-    if (record.Hashes.HasHash(t) && ListView->isColumnHidden(column)) ListView->setColumnHidden(column, false);
+  // A column, once shown, stays: only a type not seen before is looked at.
+  if ((record.Hashes.Types & ~ShownDigestTypes_) != 0) {
+    for (THashType t : EveryKnownHashType()) {
+      const int column = DigestColumns[static_cast<size_t>(t)];
+      if (record.Hashes.HasHash(t) && ListView->isColumnHidden(column)) ListView->setColumnHidden(column, false);
+    }
+    ShownDigestTypes_ |= record.Hashes.Types;
   }
   Model->UpdateFile(&record);
 }

@@ -65,4 +65,5 @@ class TFormLogViewer : public QWidget {
   QTableView* ListView = nullptr;
   // The column of each hash type (index by THashType; entry 0 unused).
   std::array<int, HashTypeCount> DigestColumns{};
+  THashTypes ShownDigestTypes_ = 0;  // whose columns were shown
 };
