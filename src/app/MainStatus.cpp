@@ -55,6 +55,7 @@ TMainStatus::TMainStatus(QWidget* parent) : QObject(parent), ProgressBatch_(this
                    {50, Qt::AlignCenter, QStringLiteral("100%")},
                    {-1, Qt::AlignLeft}});
   Clock_.start();
+  Bar_->SetBeforeRead([this] { Flush(); });
 }
 
 void TMainStatus::SetText(const QString& text) {
@@ -82,15 +83,22 @@ void TMainStatus::SetSeverity(TMessageKind severity) {
 }
 
 void TMainStatus::SetCounts(int taken, int waiting) {
-  // Asked as each file starts and ends: the text is made only when a count changed.
-  if (taken == ShownTaken_ && waiting == ShownWaiting_) return;
-  ShownTaken_ = taken;
-  ShownWaiting_ = waiting;
+  // Asked as each file starts and ends: written with the progress, the text made only
+  // when a count changed.
+  PendingTaken_ = taken;
+  PendingWaiting_ = waiting;
+  ProgressBatch_.Schedule();
+}
+
+void TMainStatus::WriteCounts() {
+  if (PendingTaken_ == ShownTaken_ && PendingWaiting_ == ShownWaiting_) return;
+  ShownTaken_ = PendingTaken_;
+  ShownWaiting_ = PendingWaiting_;
   QString text;
-  if (taken != 0 || waiting != 0) {
-    text = FormatThousands(QLatin1Char(','), taken);
-    if (waiting > 0) {
-      const QString queued = FormatThousands(QLatin1Char(','), waiting);
+  if (ShownTaken_ != 0 || ShownWaiting_ != 0) {
+    text = FormatThousands(QLatin1Char(','), ShownTaken_);
+    if (ShownWaiting_ > 0) {
+      const QString queued = FormatThousands(QLatin1Char(','), ShownWaiting_);
       text.reserve(text.size() + queued.size() + 3);
       text.append(u" (").append(queued).append(u')');
     }
@@ -103,15 +111,13 @@ void TMainStatus::SetSpeed(int64_t bytesPerSecond) {
 }
 
 void TMainStatus::SetProgress(int percentage) {
-  // Only the latest value reaches the bar, a few dozen times a second at most.
+  // Only the latest value reaches the panel and the bar, a few dozen times a second at most.
   const int shown = percentage >= 0 ? qMin(percentage, 100) : -1;
   if (shown == ShownProgress_) return;
   ShownProgress_ = shown;
-  Bar_->SetPanelText(PanelPercent, PercentText(shown));
   PendingProgress_ = shown;
   ProgressBatch_.Schedule();
   if (shown < 0) TimeLeft_.Stop();
-  ShowTimeLeft();
 }
 
 void TMainStatus::FileStarted() { TimeLeft_.Start(Clock_.elapsed()); }
@@ -134,8 +140,12 @@ void TMainStatus::ShowTimeLeft() {
 
 void TMainStatus::Flush() {
   ProgressBatch_.Written();
-  if (PendingProgress_ != -2) Progress_->setValue(PendingProgress_ >= 0 ? PendingProgress_ : 0);
+  WriteCounts();
+  if (PendingProgress_ == -2) return;
+  Bar_->SetPanelText(PanelPercent, PercentText(PendingProgress_));
+  Progress_->setValue(PendingProgress_ >= 0 ? PendingProgress_ : 0);
   PendingProgress_ = -2;
+  ShowTimeLeft();
 }
 
 void TMainStatus::SetPanelCommands(QAction* viewLog, QAction* toggleMessages) {

@@ -45,7 +45,7 @@ class TMainStatus : public QObject {
   void FileEnded();
   // Shows the time left as the clock goes on.
   void ShowTimeLeft();
-  // Writes a pending progress value to the bar now.
+  // Writes the pending counts and progress to the panels and the bar now.
   void Flush();
   // The commands of the busy and count panels (viewLog) and of the messages panel: the
   // pointer over them shows their hints, a click asks for them (CommandRequested).
@@ -56,6 +56,7 @@ class TMainStatus : public QObject {
 
  private:
   QAction* PanelCommand(int panel) const;
+  void WriteCounts();
 
   TStatusBar* Bar_ = nullptr;
   QAction* ViewLog_ = nullptr;
@@ -66,6 +67,8 @@ class TMainStatus : public QObject {
   int ShownProgress_ = -1;
   int ShownTaken_ = -1;  // the counts the count panel shows; -1: none set yet
   int ShownWaiting_ = -1;
+  int PendingTaken_ = 0;  // the counts last set, written by Flush
+  int PendingWaiting_ = 0;
   int PendingProgress_ = -2;  // -2: nothing pending
   TTimeLeft TimeLeft_;
   QElapsedTimer Clock_;

@@ -84,6 +84,7 @@ QRect TStatusBar::PanelRect(int index) const {
 }
 
 QString TStatusBar::PanelText(int index) const {
+  if (BeforeRead_) BeforeRead_();
   return index >= 0 && index < Texts_.size() ? Texts_[index] : QString();
 }
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 class TStatusBar : public QWidget {
   Q_OBJECT
@@ -32,6 +33,8 @@ class TStatusBar : public QWidget {
   int IconSize() const;
 
   QString PanelText(int index) const;
+  // Called before a panel's text is read: an owner that keeps changes pending writes them.
+  void SetBeforeRead(std::function<void()> write) { BeforeRead_ = std::move(write); }
   // Takes effect on screen within RepaintDelayMs: texts that change thousands of
   // times a second are drawn a few dozen times.
   void SetPanelText(int index, const QString& text);
@@ -56,6 +59,7 @@ class TStatusBar : public QWidget {
   void leaveEvent(QEvent* event) override;
 
  private:
+  std::function<void()> BeforeRead_;
   int FixedWidth(const TPanel& panel) const;
   void DescribeForScreenReaders();
 

@@ -157,20 +157,25 @@ class TestFormMainCommands : public QObject {
   void progressBarShowsTheTimeLeftOfALongFile() {
     TTestWindow w({}, false);
     auto* bar = w.Find<QProgressBar>(QStringLiteral("ProgressBar"));
-    w.Post(weFileStarted, std::make_shared<THashFile>(QStringLiteral("/data/big.iso")));
-    w.Post(weProgress, 10);
+    // The bar is written with the rest of the display, a few dozen times a second.
+    const auto post = [&](TWorkerEventCode code, auto value) {
+      w.Post(code, value);
+      w.form->FlushDisplay();
+    };
+    post(weFileStarted, std::make_shared<THashFile>(QStringLiteral("/data/big.iso")));
+    post(weProgress, 10);
     QVERIFY(!bar->isTextVisible());
     QTest::qWait(TTimeLeft::ShowAfterMs + 100);
-    w.Post(weProgress, 25);
+    post(weProgress, 25);
     QVERIFY(bar->isTextVisible());
     // 3.1 s for a quarter: a little over 9 s for the rest.
     const QRegularExpression text(QStringLiteral("^25% \u00B7 (9|10) s left$"));
     QVERIFY2(text.match(bar->text()).hasMatch(), qPrintable(bar->text()));
-    w.Post(weProgress, 100);
+    post(weProgress, 100);
     QVERIFY(!bar->isTextVisible());
-    w.Post(weProgress, 50);
+    post(weProgress, 50);
     QVERIFY(bar->isTextVisible());
-    w.Post(weFileSkipped, QStringLiteral("/data/big.iso"));
+    post(weFileSkipped, QStringLiteral("/data/big.iso"));
     QVERIFY(!bar->isTextVisible());
   }
 
