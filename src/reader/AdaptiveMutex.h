@@ -7,7 +7,9 @@
 // hand-off: a lane that slept there digested SHA-1 about 6 % slower. Where the
 // C library has no adaptive kind it is an ordinary mutex.
 #include <pthread.h>
+#include <time.h>
 
+#include <chrono>
 #include <mutex>
 
 class TAdaptiveMutex {
@@ -35,10 +37,17 @@ class TAdaptiveMutex {
 };
 
 // std::condition_variable for TAdaptiveMutex, without the extra lock that
-// std::condition_variable_any takes on every wait and wake.
+// std::condition_variable_any takes on every wait and wake. Timed waits count on the
+// monotonic clock, which a change of the system time does not move.
 class TAdaptiveCondition {
  public:
-  TAdaptiveCondition() { pthread_cond_init(&Cond_, nullptr); }
+  TAdaptiveCondition() {
+    pthread_condattr_t attributes;
+    pthread_condattr_init(&attributes);
+    pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC);
+    pthread_cond_init(&Cond_, &attributes);
+    pthread_condattr_destroy(&attributes);
+  }
   ~TAdaptiveCondition() { pthread_cond_destroy(&Cond_); }
   TAdaptiveCondition(const TAdaptiveCondition&) = delete;
   TAdaptiveCondition& operator=(const TAdaptiveCondition&) = delete;
@@ -48,6 +57,26 @@ class TAdaptiveCondition {
   template <class Predicate>
   void wait(std::unique_lock<TAdaptiveMutex>& lock, Predicate ready) {
     while (!ready()) pthread_cond_wait(&Cond_, lock.mutex()->native_handle());
+  }
+  // Until notified or timeout passed; may wake early, as std::condition_variable may.
+  void wait_for(std::unique_lock<TAdaptiveMutex>& lock, std::chrono::nanoseconds timeout) {
+    timespec until{};
+    clock_gettime(CLOCK_MONOTONIC, &until);
+    const auto total = std::chrono::nanoseconds(until.tv_nsec) + timeout;
+    until.tv_sec += static_cast<time_t>(std::chrono::duration_cast<std::chrono::seconds>(total).count());
+    until.tv_nsec = static_cast<long>((total % std::chrono::seconds(1)).count());
+    pthread_cond_timedwait(&Cond_, lock.mutex()->native_handle(), &until);
+  }
+  // Until ready() or timeout passed; returns ready().
+  template <class Predicate>
+  bool wait_for(std::unique_lock<TAdaptiveMutex>& lock, std::chrono::nanoseconds timeout, Predicate ready) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!ready()) {
+      const auto left = end - std::chrono::steady_clock::now();
+      if (left <= std::chrono::nanoseconds::zero()) return ready();
+      wait_for(lock, std::chrono::duration_cast<std::chrono::nanoseconds>(left));
+    }
+    return true;
   }
 
  private:

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "reader/AdaptiveMutex.h"
 #include "reader/FileReader.h"
 
 namespace {
@@ -28,10 +29,12 @@ struct TItem {
 // What the threads share with the pool; each thread keeps it alive, so a thread given
 // up still has its file when its read returns.
 struct TReadAhead::TState {
-  std::mutex Lock;
-  std::condition_variable Work;   // threads wait for files
-  std::condition_variable Ready;  // the owner waits for the oldest file
-  std::deque<std::shared_ptr<TItem>> Items;    // put in and not taken back, oldest first
+  // Taken several times for each small file by each thread, briefly: one that sleeps
+  // when it finds it taken costs more, in the wake-up, than all the rest of the hand-off.
+  TAdaptiveMutex Lock;
+  TAdaptiveCondition Work;   // threads wait for files
+  TAdaptiveCondition Ready;  // the owner waits for the oldest file
+  std::deque<std::shared_ptr<TItem>> Items;    // put in and not taken back, oldest first; changed by the owner only
   std::deque<std::shared_ptr<TItem>> Waiting;  // for a thread
   bool Quit = false;
   bool OwnerWaiting = false;
@@ -115,11 +118,9 @@ TReadAhead::~TReadAhead() {
 
 bool TReadAhead::Usable() const { return State_ && !State_->Threads.empty(); }
 
-size_t TReadAhead::Count() const {
-  if (!State_) return 0;
-  std::lock_guard guard(State_->Lock);
-  return State_->Items.size();
-}
+// Items changes only on the owner's thread, which alone calls Count and Head: no lock
+// is needed to look at it there. The reading threads only read it, under the lock.
+size_t TReadAhead::Count() const { return State_ ? State_->Items.size() : 0; }
 
 void TReadAhead::Put(std::unique_ptr<TAheadFile> file) {
   auto item = std::make_shared<TItem>();
@@ -134,7 +135,6 @@ void TReadAhead::Put(std::unique_ptr<TAheadFile> file) {
 }
 
 const TAheadFile* TReadAhead::Head() const {
-  std::lock_guard guard(State_->Lock);
   return State_->Items.empty() ? nullptr : State_->Items.front()->File.get();
 }
 

@@ -69,7 +69,7 @@ class TReadAhead {
   TReadAhead& operator=(const TReadAhead&) = delete;
 
   bool Usable() const;
-  // Files put in and not yet taken back.
+  // Files put in and not yet taken back. Count, Full, Low, Head: the owner's thread only.
   size_t Count() const;
   bool Full() const { return Count() >= Depth_; }
   // Half empty or less: worth filling again. Filled a file at a time, each file would
