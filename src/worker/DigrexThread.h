@@ -114,8 +114,9 @@ class TDigrexThread {
   TReaderThread Reader;
 
  private:
-  // Files taken ahead at most for each thread that reads them.
-  static constexpr size_t AheadPerThread = 256;
+  // Files taken ahead at most for each thread that reads them: room enough that the
+  // threads have files to read while the worker, on a busy core, is slow to report.
+  static constexpr size_t AheadPerThread = 1024;
 
   void Sleep(int milliseconds);
   // The next name to take: the one held back, or the queue's; with the queue's clears then.

@@ -72,9 +72,10 @@ class TReadAhead {
   // Files put in and not yet taken back. Count, Full, Low, Head: the owner's thread only.
   size_t Count() const;
   bool Full() const { return Count() >= Depth_; }
-  // Half empty or less: worth filling again. Filled a file at a time, each file would
-  // wake a reading thread of its own.
-  bool Low() const { return Count() <= Depth_ / 2; }
+  // An eighth empty or more: worth filling again. Filled a file at a time, each file
+  // would wake a reading thread of its own; filled only when half empty, the threads
+  // ran out of files whenever the owner, reporting, was behind by half the pool.
+  bool Low() const { return Count() + Depth_ / 8 <= Depth_; }
   void Put(std::unique_ptr<TAheadFile> file);
   // The oldest file, still being read: only what was set before Put may be looked at. nullptr when there is none.
   const TAheadFile* Head() const;
