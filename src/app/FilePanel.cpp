@@ -126,8 +126,8 @@ void TFilePanel::Flush() {
   } else if (pending.Boxes == TPending::Show) {
     SetEditText(EditFileSize, FormatFileSize(pending.Properties.Size));
     SetEditText(EditAttributes, FileAttributesText(pending.Properties.Attributes));
-    SetEditText(EditFileTimeCreated, FormatFileTime(pending.Properties.Created));
-    SetEditText(EditFileTimeModified, FormatFileTime(pending.Properties.Modified));
+    SetEditText(EditFileTimeCreated, FormatFileTime(LocalDateTime(pending.Properties.Created)));
+    SetEditText(EditFileTimeModified, FormatFileTime(LocalDateTime(pending.Properties.Modified)));
   }
 }
 

@@ -66,6 +66,10 @@ bool HasHiddenName(const QString& path) {
 }
 }  // namespace
 
+TDateTime LocalDateTime(const TFileTime& time) {
+  return time.Known ? FileTimeToLocalDateTime(time.Seconds, time.Nanoseconds) : 0;
+}
+
 bool TFilePropertiesCache::InGroup(uint32_t gid) {
   if (!GroupsKnown_) {
     Egid_ = getegid();
@@ -127,8 +131,8 @@ void FillProperties(const QString& path, const QByteArray& native, const TFileEn
   if (HasHiddenName(path)) attributes |= faHidden;
 
   info.Attributes = attributes;
-  info.Modified = FileTimeToLocalDateTime(entry.ModifiedSec, entry.ModifiedNsec);
-  if (entry.HasBirth) info.Created = FileTimeToLocalDateTime(entry.BirthSec, entry.BirthNsec);
+  info.Modified = {entry.ModifiedSec, entry.ModifiedNsec, true};
+  if (entry.HasBirth) info.Created = {entry.BirthSec, entry.BirthNsec, true};
   info.Valid = true;
 }
 

@@ -18,10 +18,22 @@ enum : uint32_t {
   faSymLink = 0x40,
 };
 
+// A time as the file system keeps it: since the Unix epoch, in UTC.
+struct TFileTime {
+  int64_t Seconds = 0;
+  int64_t Nanoseconds = 0;
+  bool Known = false;  // a file system that keeps no birth time leaves Created unknown
+  bool operator==(const TFileTime&) const = default;
+};
+
+// In local time; 0 when unknown. Made only when shown: the zone's look-up costs more
+// than all the rest of a small file's properties, under a lock every thread shares.
+TDateTime LocalDateTime(const TFileTime& time);
+
 struct TFileProperties {
   int64_t Size = 0;
-  TDateTime Created = 0;
-  TDateTime Modified = 0;
+  TFileTime Created;
+  TFileTime Modified;
   uint32_t Attributes = 0;
   bool Valid = false;
 };

@@ -99,7 +99,11 @@ class TestFormMain : public QObject {
     QCOMPARE(w.logViewer->Model->TotalRows(), 1);
     QCOMPARE(record->LogIndex, 0);
 
-    record->Properties = {3, 45000.5, 45001.25, 0x21, true};
+    // Local noon and six in the morning, in whatever zone the test runs.
+    const auto local = [](int day, int hour) {
+      return TFileTime{QDateTime(QDate(2023, 3, day), QTime(hour, 0)).toSecsSinceEpoch(), 0, true};
+    };
+    record->Properties = {3, local(15, 12), local(16, 6), 0x21, true};
     w.Post(weFileInfo, record);
     QTRY_COMPARE(w.Find<QLineEdit>(QStringLiteral("EditFileSize"))->text(), QStringLiteral("3 B"));
     QCOMPARE(w.Find<QLineEdit>(QStringLiteral("EditAttributes"))->text(), QStringLiteral("R----A-"));

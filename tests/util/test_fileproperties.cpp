@@ -50,23 +50,25 @@ TEST_F(FilePropertiesTest, SparseFileOverFourGiBHasExactSizeAndCurrentTimes) {
   EXPECT_EQ(info.Size, size);
   EXPECT_EQ(FileAttributesText(info.Attributes), QStringLiteral("-------"));
   const double minute = 1.0 / 1440;
-  EXPECT_NEAR(info.Modified, now, minute);
-  // The birth time is kept by most file systems; where it is not, the value is 0.
-  if (info.Created != 0) {
-    EXPECT_NEAR(info.Created, now, minute);
+  EXPECT_NEAR(LocalDateTime(info.Modified), now, minute);
+  // The birth time is kept by most file systems; where it is not, it is unknown, 0 in local time.
+  if (info.Created.Known) {
+    EXPECT_NEAR(LocalDateTime(info.Created), now, minute);
+  } else {
+    EXPECT_EQ(LocalDateTime(info.Created), 0.0);
   }
 }
 
 TEST_F(FilePropertiesTest, MissingEntryLeavesRecordUntouched) {
   TFileProperties info;
   info.Size = 123;
-  info.Modified = 42708.5;
+  info.Modified = {1480849200, 5, true};
   info.Attributes = faArchive;
   info.Valid = true;
   EXPECT_FALSE(GetFileProperties(Path(QStringLiteral("missing")), info));
   EXPECT_FALSE(GetFileProperties(QString(), info));
   EXPECT_EQ(info.Size, 123);
-  EXPECT_EQ(info.Modified, 42708.5);
+  EXPECT_EQ(info.Modified, (TFileTime{1480849200, 5, true}));
   EXPECT_EQ(info.Attributes, uint32_t(faArchive));
   EXPECT_TRUE(info.Valid);
 }
@@ -105,7 +107,8 @@ TEST_F(FilePropertiesTest, AttributeLettersAreDerivedFromTheEntry) {
       ASSERT_TRUE(GetFileProperties(Path(QString::fromUtf8(c.Name)), info, cache)) << c.Name;
       EXPECT_EQ(FileAttributesText(info.Attributes), QString::fromUtf8(c.Letters)) << c.Name;
       EXPECT_EQ(info.Size, c.Size) << c.Name;
-      EXPECT_NE(info.Modified, 0.0) << c.Name;
+      EXPECT_TRUE(info.Modified.Known) << c.Name;
+      EXPECT_NE(LocalDateTime(info.Modified), 0.0) << c.Name;
       // Opened without following a link, an entry has the same properties from its handle;
       // a link does not open so.
       const QString path = Path(QString::fromUtf8(c.Name));
@@ -138,8 +141,8 @@ TEST_F(FilePropertiesTest, LinkReportsTheTargetsTimes) {
   }
   ASSERT_TRUE(QFile::link(target, Path(QStringLiteral("new-link"))));
   const TFileProperties info = Read(Path(QStringLiteral("new-link")));
-  EXPECT_NEAR(info.Modified, FileTimeToLocalDateTime(past), 1e-7);
-  EXPECT_EQ(DateTimeToQDateTime(info.Modified), past);
+  EXPECT_NEAR(LocalDateTime(info.Modified), FileTimeToLocalDateTime(past), 1e-7);
+  EXPECT_EQ(DateTimeToQDateTime(LocalDateTime(info.Modified)), past);
 }
 }  // namespace
 
