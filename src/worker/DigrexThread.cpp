@@ -185,12 +185,19 @@ bool TDigrexThread::ReportAheadFile() {
   }
   const THashFilePtr record = head->Record;
   UpdateBusy(true, record->FileName);
-  PostObject(weFileStarted, record);
+  // Shown started once it is waited for; one read already is posted whole, at once.
+  bool started = false;
+  const auto start = [&] {
+    if (!started) PostObject(weFileStarted, record);
+    started = true;
+  };
   TShownAhead shown;
   // A long file read beside the owner's is shown as it is read (its events are posted here).
   const std::unique_ptr<TAheadFile> file = Ahead_->Next([this] { return Terminated() || SkipRequested; },
-                                                        [&](const TAheadFile& live) { ShowAhead(live, shown); });
+                                                        [&](const TAheadFile& live) { ShowAhead(live, shown); }, start);
   const bool givenUp = file->Result.Outcome == TReadOutcome::Stopped && !Ahead_->Usable();
+  if (!started && !givenUp && PostReadWhole(*file)) return true;
+  start();
   Guarded(*record, [&] {
     // A large file is read here, with the lanes; so is one read too soon, with the types
     // selected since, as it would have been read in its turn.
@@ -207,6 +214,28 @@ bool TDigrexThread::ReportAheadFile() {
     }
   });
   return !givenUp;
+}
+
+bool TDigrexThread::PostReadWhole(TAheadFile& file) {
+  // Its events would be: started, info, progress 0, a progress for each block, progress
+  // 100 and finished. Posted as one, they cost the worker and the window a fifth.
+  const bool typesChanged = file.Types != SelectedTypes.load();
+  if (file.Large || file.Live || typesChanged || !file.Known || file.Missing || !file.Opened || !file.Result.Ok() ||
+      file.Blocks.size() > 1 || Terminated() || SkipRequested)
+    return false;
+  uint64_t bytes = 0;
+  int64_t blockEvents = 0;
+  if (!file.Blocks.empty()) {
+    const auto [done, size] = file.Blocks.front();
+    if (size > 0 && done != size) return false;  // a progress of its own to show
+    bytes = done;
+    blockEvents = size > 0 ? 1 : 0;
+  }
+  file.Record->SetProperties(true, file.Properties);
+  file.Record->Hashes = std::move(file.Digests);
+  BytesProcessed += static_cast<int64_t>(bytes);
+  Pump_.Post({weFileRead, blockEvents, file.Record, {}});
+  return true;
 }
 
 void TDigrexThread::ShowAhead(const TAheadFile& file, TShownAhead& shown, bool infoOnly) {

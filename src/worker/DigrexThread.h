@@ -137,6 +137,9 @@ class TDigrexThread {
   // Posts what of the file was not posted yet: its properties, then (unless infoOnly)
   // its opening and the progress of each block read, counting their bytes.
   void ShowAhead(const TAheadFile& file, TShownAhead& shown, bool infoOnly = false);
+  // A file read whole, with nothing of it posted yet and none of its events to be
+  // shown on its own, posted as one weFileRead; false, nothing posted, otherwise.
+  bool PostReadWhole(TAheadFile& file);
   // Runs body, reporting what it throws as the record's error.
   void Guarded(THashFile& record, const std::function<void()>& body);
   // Posts progress 100 for a file read whole; throws what a failed read means.

@@ -24,6 +24,7 @@ void TEventPump::SetReceiver(QObject* receiver) {
   if (receiver == nullptr) {
     Sending_.clear();
     Next_ = 0;
+    ReadStep_ = 0;
     if (thread() == QThread::currentThread()) Timer_.stop();
   }
   if (receiver != nullptr && receiver->thread() != thread()) moveToThread(receiver->thread());
@@ -88,6 +89,10 @@ void TEventPump::Deliver() {
   // handler's own event loop may send the rest, and take more, before this one goes on.
   // Receiver_ changes on this thread only, so it is read here without the lock.
   while (Receiver_ != nullptr && Next_ < Sending_.size()) {
+    if (Sending_[Next_].Code == weFileRead) {
+      SendReadStep(Sending_[Next_]);
+      continue;
+    }
     // Straight to the receiver: the application's notify() would treat each as a
     // possible input event first, and there are several events for every file.
     TWorkerEvent next(std::move(Sending_[Next_++]));
@@ -97,4 +102,25 @@ void TEventPump::Deliver() {
   Sending_.clear();
   Next_ = 0;
   if (idle && Sending_.capacity() > MaxKeptEvents) Sending_.shrink_to_fit();
+}
+
+void TEventPump::SendReadStep(TWorkerMessage& message) {
+  // One step a call, counted before the receiver has it: a handler's own event loop
+  // goes on from the next step, and may move the batch (message then dangles).
+  const int step = ReadStep_++;
+  const int64_t blocks = message.Value;
+  if (step == 0 || step == 1) {
+    TWorkerEvent next(step == 0 ? weFileStarted : weFileInfo, message.File);
+    Receiver_->event(&next);
+    return;
+  }
+  if (step < 4 + blocks) {
+    TWorkerEvent next(weProgress, step == 2 ? 0 : 100);
+    Receiver_->event(&next);
+    return;
+  }
+  ReadStep_ = 0;
+  ++Next_;
+  TWorkerEvent next(weFileFinished, std::move(message.File));
+  Receiver_->event(&next);
 }

@@ -5,7 +5,7 @@
 // of files a second. Here the worker only adds an event to a list under a lock, and
 // posts one wake-up to the pump when none is pending; on the receiver's thread the pump
 // then sends the listed events one by one, so the receiver still gets each TWorkerEvent
-// in its event(), in the order posted. While events keep coming, the pump takes them
+// in its event(), in the order posted (a weFileRead as the events it stands for). While events keep coming, the pump takes them
 // every IntervalMs rather than being woken for each: a receiver as fast as the worker
 // would otherwise be woken once for every file.
 #include <QBasicTimer>
@@ -40,6 +40,8 @@ class TEventPump final : public QObject {
 
  private:
   void Deliver();
+  // The next of the events a weFileRead stands for.
+  void SendReadStep(TWorkerMessage& message);
   void Wake();
 
   mutable std::mutex Lock_;
@@ -49,6 +51,7 @@ class TEventPump final : public QObject {
   // Both keep their room from one batch to the next.
   std::vector<TWorkerMessage> Sending_;
   size_t Next_ = 0;
+  int ReadStep_ = 0;  // of the weFileRead at Next_: the events sent of it
   // A wake-up is posted, or the timer runs: Post need not wake the pump.
   bool WakePosted_ = false;
   QBasicTimer Timer_;

@@ -147,7 +147,8 @@ void TReadAhead::DropHead() {
 }
 
 std::unique_ptr<TAheadFile> TReadAhead::Next(const std::function<bool()>& stop,
-                                             const std::function<void(const TAheadFile&)>& watch) {
+                                             const std::function<void(const TAheadFile&)>& watch,
+                                             const std::function<void()>& beforeWait) {
   using TClock = std::chrono::steady_clock;
   std::optional<TClock::time_point> stopSince;
   std::unique_lock lock(State_->Lock);
@@ -159,6 +160,12 @@ std::unique_ptr<TAheadFile> TReadAhead::Next(const std::function<bool()>& stop,
     --Granted_;
     State_->PopFront();
     return std::move(head->File);
+  }
+  if (beforeWait && !State_->HeadReady()) {
+    // Only the owner takes files out: the oldest stays while the lock is let go.
+    lock.unlock();
+    beforeWait();
+    lock.lock();
   }
   while (!State_->HeadReady()) {
     State_->OwnerWaiting = true;

@@ -86,8 +86,10 @@ class TReadAhead {
   // false) and a file with its Record, Types, Opened and what was Known comes back, Stopped.
   // While a Live oldest file is read, watch(file) is called at least every PollMs. The
   // oldest file's read ends once the hooks' SkipRequested holds.
+  // beforeWait is called, once, when the oldest file is not ready as Next is called.
   std::unique_ptr<TAheadFile> Next(const std::function<bool()>& stop,
-                                   const std::function<void(const TAheadFile&)>& watch = nullptr);
+                                   const std::function<void(const TAheadFile&)>& watch = nullptr,
+                                   const std::function<void()>& beforeWait = nullptr);
   // Forgets every file put in and not taken back; those being read end unseen.
   void Drop();
   // After the pool was given up: the names and clears of the files that were

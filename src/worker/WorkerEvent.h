@@ -49,6 +49,10 @@ enum TWorkerEventCode : int {
   weFileSkipped = 6,   // Text: the name of the abandoned file
   weBusy = 7,          // Value 0: a file was taken after an idle spell
   weIdle = 8,          // Value 0: the queue was found empty after a batch
+  // Between the worker and its pump only, which sends in its place what it stands for:
+  // a file read whole, its record final. weFileStarted, weFileInfo, weProgress 0,
+  // Value times weProgress 100 (its blocks), weProgress 100 (its end), weFileFinished.
+  weFileRead = 9,
 };
 
 // What an event carries, kept by value while it waits to be sent: a small file's

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -63,6 +64,45 @@ TEST(EventPumpTest, AnEventLoopInAHandlerKeepsTheOrder) {
   for (int64_t i = 0; i < 3; ++i) Post(pump, i);
   ASSERT_TRUE(WaitUntil([&] { return receiver.Values.size() >= 6; }));
   EXPECT_EQ(receiver.Values, Count(6));
+}
+
+// Keeps each event as "code value", the record's name for a file's events.
+class TLines : public QObject {
+ public:
+  bool event(QEvent* e) override {
+    const TWorkerEvent* w = TWorkerEvent::Accept(e);
+    if (w == nullptr) return QObject::event(e);
+    Lines.push_back(std::to_string(w->Code) + " " + (w->File ? w->File->FileName.toStdString() : std::to_string(w->Value)));
+    if (OnEvent) OnEvent(*w);
+    return true;
+  }
+  std::vector<std::string> Lines;
+  std::function<void(const TWorkerEvent&)> OnEvent;
+};
+
+// A file read whole arrives as the events it stands for, with or without a block's
+// progress; a handler's event loop in the middle of them goes on with the rest first.
+TEST(EventPumpTest, AFileReadWholeArrivesAsItsEvents) {
+  TLines receiver;
+  TEventPump pump;
+  const auto a = std::make_shared<THashFile>(QStringLiteral("a"));
+  const auto b = std::make_shared<THashFile>(QStringLiteral("b"));
+  bool nested = false;
+  receiver.OnEvent = [&](const TWorkerEvent& event) {
+    if (event.Code != weFileInfo || event.File != a) return;
+    Post(pump, 7);
+    nested = WaitUntil([&] { return receiver.Lines.size() >= 12; });
+  };
+  pump.SetReceiver(&receiver);
+  pump.Post({weFileRead, 1, a, {}});
+  pump.Post({weFileRead, 0, b, {}});
+  ASSERT_TRUE(WaitUntil([&] { return receiver.Lines.size() >= 12; }));
+  const std::vector<std::string> expected{"2 a", "4 a", "5 0", "5 100", "5 100", "3 a",
+                                          "2 b", "4 b", "5 0", "5 100", "3 b", "5 7"};
+  EXPECT_TRUE(nested);
+  EXPECT_EQ(receiver.Lines, expected);
+  // The pump holds no record once its events are sent.
+  EXPECT_EQ(a.use_count(), 1);
 }
 
 TEST(EventPumpTest, NothingArrivesOnceDetachedAndTheRecordsAreFreed) {
