@@ -61,8 +61,9 @@ bool HasHiddenName(const QString& path) {
   qsizetype end = path.size();
   while (end > 1 && path[end - 1] == u'/') --end;
   const qsizetype slash = path.lastIndexOf(u'/', end - 1);
-  const QString name = path.mid(slash + 1, end - slash - 1);
-  return name.startsWith(u'.') && name != QLatin1String(".") && name != QLatin1String("..");
+  // A view of the name: asked for every file, a copy would cost an allocation each.
+  const QStringView name = QStringView(path).mid(slash + 1, end - slash - 1);
+  return name.startsWith(u'.') && name != u"." && name != u"..";
 }
 }  // namespace
 
