@@ -67,8 +67,18 @@ bool HasHiddenName(const QString& path) {
 }
 }  // namespace
 
+TFileTime TFileTime::FromUnix(int64_t seconds, int64_t nanoseconds) {
+  constexpr int64_t Limit = int64_t(1) << 38;
+  TFileTime time;
+  if (seconds >= -Limit && seconds <= Limit && nanoseconds >= 0 && nanoseconds < 1000000000)
+    time.Ticks = seconds * 10000000 + nanoseconds / 100;
+  return time;
+}
+
 TDateTime LocalDateTime(const TFileTime& time) {
-  return time.Known ? FileTimeToLocalDateTime(time.Seconds, time.Nanoseconds) : 0;
+  if (!time.Known()) return 0;
+  const int64_t seconds = time.Ticks / 10000000 - (time.Ticks % 10000000 < 0 ? 1 : 0);
+  return FileTimeToLocalDateTime(seconds, (time.Ticks - seconds * 10000000) * 100);
 }
 
 bool TFilePropertiesCache::InGroup(uint32_t gid) {
@@ -132,8 +142,8 @@ void FillProperties(const QString& path, const QByteArray& native, const TFileEn
   if (HasHiddenName(path)) attributes |= faHidden;
 
   info.Attributes = attributes;
-  info.Modified = {entry.ModifiedSec, entry.ModifiedNsec, true};
-  if (entry.HasBirth) info.Created = {entry.BirthSec, entry.BirthNsec, true};
+  info.Modified = TFileTime::FromUnix(entry.ModifiedSec, entry.ModifiedNsec);
+  if (entry.HasBirth) info.Created = TFileTime::FromUnix(entry.BirthSec, entry.BirthNsec);
   info.Valid = true;
 }
 

@@ -18,16 +18,18 @@ enum : uint32_t {
   faSymLink = 0x40,
 };
 
-// A time as the file system keeps it: since the Unix epoch, in UTC.
+// A time as the file system keeps it: since the Unix epoch, in UTC, to 100 ns, in 8
+// bytes (a record keeps two for every file).
 struct TFileTime {
-  int64_t Seconds = 0;
-  int64_t Nanoseconds = 0;
-  bool Known = false;  // a file system that keeps no birth time leaves Created unknown
+  static constexpr int64_t UnknownTicks = INT64_MIN;
+  // Unknown for a time beyond any date shown (beyond 2^38 s either way).
+  static TFileTime FromUnix(int64_t seconds, int64_t nanoseconds);
+  // A file system that keeps no birth time leaves Created unknown.
+  bool Known() const { return Ticks != UnknownTicks; }
   bool operator==(const TFileTime&) const = default;
+  int64_t Ticks = UnknownTicks;
 };
 
-// In local time; 0 when unknown. Made only when shown: the zone's look-up costs more
-// than all the rest of a small file's properties, under a lock every thread shares.
 TDateTime LocalDateTime(const TFileTime& time);
 
 struct TFileProperties {

@@ -101,7 +101,7 @@ class TestFormMain : public QObject {
 
     // Local noon and six in the morning, in whatever zone the test runs.
     const auto local = [](int day, int hour) {
-      return TFileTime{QDateTime(QDate(2023, 3, day), QTime(hour, 0)).toSecsSinceEpoch(), 0, true};
+      return TFileTime::FromUnix(QDateTime(QDate(2023, 3, day), QTime(hour, 0)).toSecsSinceEpoch(), 0);
     };
     record->Properties = {3, local(15, 12), local(16, 6), 0x21, true};
     w.Post(weFileInfo, record);

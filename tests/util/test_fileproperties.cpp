@@ -52,23 +52,45 @@ TEST_F(FilePropertiesTest, SparseFileOverFourGiBHasExactSizeAndCurrentTimes) {
   const double minute = 1.0 / 1440;
   EXPECT_NEAR(LocalDateTime(info.Modified), now, minute);
   // The birth time is kept by most file systems; where it is not, it is unknown, 0 in local time.
-  if (info.Created.Known) {
+  if (info.Created.Known()) {
     EXPECT_NEAR(LocalDateTime(info.Created), now, minute);
   } else {
     EXPECT_EQ(LocalDateTime(info.Created), 0.0);
   }
 }
 
+// A file's time is kept as the file system gives it and made local when shown, as
+// local times were made before: to the 100 ns it keeps, before 1970 too, and unknown
+// past any date shown. Kept in 8 bytes, a record's properties stay 32.
+TEST(FileTimeTest, KeptAsGivenAndShownInLocalTime) {
+  const struct {
+    int64_t Seconds, Nanoseconds;
+    bool Known;
+  } cases[] = {
+      {1480849200, 500000000, true}, {1480849200, 123456700, true}, {0, 0, true},
+      {-86400 * 400, 999999900, true}, {-1, 100, true}, {int64_t(1) << 38, 0, true},
+      {(int64_t(1) << 38) + 1, 0, false}, {0, 1000000000, false}, {0, -1, false},
+  };
+  for (const auto& c : cases) {
+    const TFileTime time = TFileTime::FromUnix(c.Seconds, c.Nanoseconds);
+    EXPECT_EQ(time.Known(), c.Known) << c.Seconds;
+    EXPECT_EQ(LocalDateTime(time), c.Known ? FileTimeToLocalDateTime(c.Seconds, c.Nanoseconds) : 0.0) << c.Seconds;
+  }
+  EXPECT_FALSE(TFileTime().Known());
+  EXPECT_EQ(LocalDateTime(TFileTime()), 0.0);
+  EXPECT_LE(sizeof(TFileProperties), 32u);
+}
+
 TEST_F(FilePropertiesTest, MissingEntryLeavesRecordUntouched) {
   TFileProperties info;
   info.Size = 123;
-  info.Modified = {1480849200, 5, true};
+  info.Modified = TFileTime::FromUnix(1480849200, 500);
   info.Attributes = faArchive;
   info.Valid = true;
   EXPECT_FALSE(GetFileProperties(Path(QStringLiteral("missing")), info));
   EXPECT_FALSE(GetFileProperties(QString(), info));
   EXPECT_EQ(info.Size, 123);
-  EXPECT_EQ(info.Modified, (TFileTime{1480849200, 5, true}));
+  EXPECT_EQ(info.Modified, TFileTime::FromUnix(1480849200, 500));
   EXPECT_EQ(info.Attributes, uint32_t(faArchive));
   EXPECT_TRUE(info.Valid);
 }
@@ -107,7 +129,7 @@ TEST_F(FilePropertiesTest, AttributeLettersAreDerivedFromTheEntry) {
       ASSERT_TRUE(GetFileProperties(Path(QString::fromUtf8(c.Name)), info, cache)) << c.Name;
       EXPECT_EQ(FileAttributesText(info.Attributes), QString::fromUtf8(c.Letters)) << c.Name;
       EXPECT_EQ(info.Size, c.Size) << c.Name;
-      EXPECT_TRUE(info.Modified.Known) << c.Name;
+      EXPECT_TRUE(info.Modified.Known()) << c.Name;
       EXPECT_NE(LocalDateTime(info.Modified), 0.0) << c.Name;
       // Opened without following a link, an entry has the same properties from its handle;
       // a link does not open so.
