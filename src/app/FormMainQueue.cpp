@@ -118,7 +118,7 @@ void TFormMain::HashText(const QByteArray& text) {
   digesters.Final();
   THashList hashes;
   digesters.GetResults(hashes);
-  HashRows_->ShowDigests(hashes, Preferences_.UpperCaseHash);
+  HashRows_->ShowDigests(std::make_shared<const THashList>(std::move(hashes)), Preferences_.UpperCaseHash);
   FlushDisplay();
   SetStatusText(RS(rs::fmain_stexthashed));
 }

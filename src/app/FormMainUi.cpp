@@ -106,7 +106,7 @@ void TFormMain::ConnectSession() {
   connect(s, &THashingSession::Progress, this, &TFormMain::SetProgress);
   connect(s, &THashingSession::FileFinished, this, [this](const THashFilePtr& record) {
     UpdateFileCount();
-    HashRows_->ShowDigests(record->Hashes, Preferences_.UpperCaseHash);
+    HashRows_->ShowDigests(std::shared_ptr<const THashList>(record, &record->Hashes), Preferences_.UpperCaseHash);
     if (Forms_.LogViewer != nullptr) Forms_.LogViewer->UpdateFile(*record);
     CompareFinishedFile(*record);
   });

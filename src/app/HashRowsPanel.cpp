@@ -171,12 +171,12 @@ void THashRowsPanel::CopyDigest(THashType type) {
   emit DigestCopied(type);
 }
 
-void THashRowsPanel::ShowDigests(const THashList& hashes, bool upperCase) {
-  Pending_ = TPendingDigests{hashes, upperCase};
+void THashRowsPanel::ShowDigests(std::shared_ptr<const THashList> hashes, bool upperCase) {
+  Pending_ = TPendingDigests{std::move(hashes), upperCase};
   Batch_.Schedule();
 }
 
-void THashRowsPanel::ClearDigests() { ShowDigests(THashList(), false); }
+void THashRowsPanel::ClearDigests() { ShowDigests(nullptr, false); }
 
 void THashRowsPanel::Flush() {
   Batch_.Written();
@@ -184,7 +184,8 @@ void THashRowsPanel::Flush() {
   const TPendingDigests pending = std::move(*Pending_);
   Pending_.reset();
   for (THashType t : EveryKnownHashType()) {
-    SetEditText(Row(t).DigestEdit, ApplyDigestCase(pending.Hashes.GetHash(t), pending.UpperCase));
+    const QString digest = pending.Hashes ? pending.Hashes->GetHash(t) : QString();
+    SetEditText(Row(t).DigestEdit, ApplyDigestCase(digest, pending.UpperCase));
   }
 }
 

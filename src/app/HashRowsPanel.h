@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "app/PanelHelpers.h"
@@ -39,7 +40,8 @@ class THashRowsPanel : public QWidget {
   void ShowMoreTypes(THashTypes more, bool tickNew);
 
   // Each box := the list's digest of its type in the given case (empty when the list has none).
-  void ShowDigests(const THashList& hashes, bool upperCase);
+  // The list is kept until the boxes are written, not copied: a finished file's shares its record.
+  void ShowDigests(std::shared_ptr<const THashList> hashes, bool upperCase);
   void ClearDigests();
   // Re-cases the digests shown (ASCII letters only).
   void ConvertDigestCase(bool upperCase);
@@ -83,7 +85,7 @@ class THashRowsPanel : public QWidget {
   THashTypes Shown_ = AllHashTypes();
   QGridLayout* Grid_ = nullptr;
   struct TPendingDigests {
-    THashList Hashes;
+    std::shared_ptr<const THashList> Hashes;  // nullptr: none
     bool UpperCase = false;
   };
   std::optional<TPendingDigests> Pending_;
