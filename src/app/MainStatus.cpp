@@ -1,6 +1,7 @@
 #include "app/MainStatus.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QProgressBar>
 #include <array>
 
@@ -55,7 +56,10 @@ TMainStatus::TMainStatus(QWidget* parent) : QObject(parent), ProgressBatch_(this
                    {50, Qt::AlignCenter, QStringLiteral("100%")},
                    {-1, Qt::AlignLeft}});
   Clock_.start();
-  Bar_->SetBeforeRead([this] { Flush(); });
+  // The bar may outlive this (its parent is the layout's): then it has nothing pending.
+  Bar_->SetBeforeRead([self = QPointer<TMainStatus>(this)] {
+    if (self) self->Flush();
+  });
 }
 
 void TMainStatus::SetText(const QString& text) {
