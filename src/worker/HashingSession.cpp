@@ -158,6 +158,8 @@ bool THashingSession::event(QEvent* e) {
       InProgress_ = nullptr;
       emit Idle();
       break;
+    case weFileRead:
+      break;  // never sent: the pump sends the events it stands for
   }
   return true;
 }
