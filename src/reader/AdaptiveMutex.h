@@ -9,6 +9,7 @@
 #include <pthread.h>
 #include <time.h>
 
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 
@@ -58,23 +59,17 @@ class TAdaptiveCondition {
   void wait(std::unique_lock<TAdaptiveMutex>& lock, Predicate ready) {
     while (!ready()) pthread_cond_wait(&Cond_, lock.mutex()->native_handle());
   }
-  // Until notified or timeout passed; may wake early, as std::condition_variable may.
-  void wait_for(std::unique_lock<TAdaptiveMutex>& lock, std::chrono::nanoseconds timeout) {
+  // Until ready() or timeout passed; returns ready(). The deadline is taken once, on
+  // the clock the condition waits on.
+  template <class Predicate>
+  bool wait_for(std::unique_lock<TAdaptiveMutex>& lock, std::chrono::nanoseconds timeout, Predicate ready) {
     timespec until{};
     clock_gettime(CLOCK_MONOTONIC, &until);
     const auto total = std::chrono::nanoseconds(until.tv_nsec) + timeout;
     until.tv_sec += static_cast<time_t>(std::chrono::duration_cast<std::chrono::seconds>(total).count());
     until.tv_nsec = static_cast<long>((total % std::chrono::seconds(1)).count());
-    pthread_cond_timedwait(&Cond_, lock.mutex()->native_handle(), &until);
-  }
-  // Until ready() or timeout passed; returns ready().
-  template <class Predicate>
-  bool wait_for(std::unique_lock<TAdaptiveMutex>& lock, std::chrono::nanoseconds timeout, Predicate ready) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
     while (!ready()) {
-      const auto left = end - std::chrono::steady_clock::now();
-      if (left <= std::chrono::nanoseconds::zero()) return ready();
-      wait_for(lock, std::chrono::duration_cast<std::chrono::nanoseconds>(left));
+      if (pthread_cond_timedwait(&Cond_, lock.mutex()->native_handle(), &until) == ETIMEDOUT) return ready();
     }
     return true;
   }

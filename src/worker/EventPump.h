@@ -5,9 +5,9 @@
 // of files a second. Here the worker only adds an event to a list under a lock, and
 // posts one wake-up to the pump when none is pending; on the receiver's thread the pump
 // then sends the listed events one by one, so the receiver still gets each TWorkerEvent
-// in its event(), in the order posted (a weFileRead as the events it stands for). While events keep coming, the pump takes them
-// every IntervalMs rather than being woken for each: a receiver as fast as the worker
-// would otherwise be woken once for every file.
+// in its event(), in the order posted (a weFileRead as the events it stands for). While
+// events keep coming, the pump takes them every IntervalMs rather than being woken for
+// each: a receiver as fast as the worker would otherwise be woken once for every file.
 #include <QBasicTimer>
 #include <QObject>
 #include <memory>
