@@ -4,7 +4,9 @@
 #include "util/TextFormat.h"
 
 namespace {
-constexpr int FlushDelayMs = 40;
+// Rows reach the views at most ten times a second: a stream of files repaints the table
+// no more often than a reader can follow, while a file after a quiet spell shows at once.
+constexpr int FlushIntervalMs = 100;
 
 Qt::Alignment CellAlignment(int column) {
   return (column == TLogTableModel::ColumnSize ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
@@ -15,7 +17,6 @@ TLogTableModel::TLogTableModel(QObject* parent) : QAbstractTableModel(parent) {
   Captions_ << QStringLiteral("#") << QStringLiteral("File") << QStringLiteral("Size");
   for (THashType t : EveryKnownHashType()) Captions_ << HashTypeToName(t);
   FlushTimer_.setSingleShot(true);
-  FlushTimer_.setInterval(FlushDelayMs);
   connect(&FlushTimer_, &QTimer::timeout, this, &TLogTableModel::Flush);
 }
 
@@ -96,6 +97,7 @@ void TLogTableModel::ClearRows() {
 
 void TLogTableModel::Flush() {
   FlushTimer_.stop();
+  SinceFlush_.start();
   if (DirtyFirst_ >= 0) {
     emit dataChanged(index(DirtyFirst_, 0), index(DirtyLast_, ColumnCount - 1));
     DirtyFirst_ = DirtyLast_ = -1;
@@ -109,5 +111,7 @@ void TLogTableModel::Flush() {
 }
 
 void TLogTableModel::ScheduleFlush() {
-  if (!FlushTimer_.isActive()) FlushTimer_.start();
+  if (FlushTimer_.isActive()) return;
+  const qint64 since = SinceFlush_.isValid() ? SinceFlush_.elapsed() : FlushIntervalMs;
+  FlushTimer_.start(static_cast<int>(qMax<qint64>(0, FlushIntervalMs - since)));
 }

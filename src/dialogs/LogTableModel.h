@@ -1,8 +1,9 @@
 #pragma once
 // The rows of the log viewer: one per logged file. Rows are appended in
 // batches (Flush), so that thousands of files a second cost one view update per
-// batch instead of one per file.
+// batch instead of one per file, and a few batches a second.
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <vector>
 
@@ -51,4 +52,5 @@ class TLogTableModel : public QAbstractTableModel {
   int DirtyFirst_ = -1, DirtyLast_ = -1;
   QStringList Captions_;
   QTimer FlushTimer_;
+  QElapsedTimer SinceFlush_;
 };
