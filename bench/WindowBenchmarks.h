@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "app/Application.h"
+#include "util/HeapRoom.h"
 #include "widgets/Icons.h"
 
 // CPU time of the calling thread, in ns.
@@ -122,6 +123,7 @@ inline int RunWindowBenchmarks(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   PrepareEventDispatcher();
+  KeepHeapRoom();
   QApplication app(argc, argv);
   SetupIconTheme();
   benchmark::Initialize(&argc, argv);

@@ -25,6 +25,7 @@
 #include "settings/DataFolder.h"
 #include "settings/LanguageChoice.h"
 #include "settings/Settings.h"
+#include "util/HeapRoom.h"
 #include "util/PathCodec.h"
 #include "util/Version.h"
 #include "widgets/BusyCursor.h"
@@ -74,6 +75,7 @@ void TFormMain::ConnectActions() {
       {A_.ClearLog, [this] {
          if (!Session_->ClearLog()) return;
          if (Forms_.LogViewer != nullptr) Forms_.LogViewer->ClearRows();
+         ReturnFreeMemory();
          UpdateFileCount();
          SetStatusText(RS(rs::fmain_sstatuslogcleared));
        }},

@@ -1,0 +1,23 @@
+#include "util/HeapRoom.h"
+
+#include <cstdlib>  // defines __GLIBC__ on the GNU C library
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+// A thread's heap is at most 64 MiB; with this padding it is made whole at once.
+constexpr int HeapPadding = 64 << 20;
+}  // namespace
+
+void KeepHeapRoom() {
+#if defined(__GLIBC__)
+  mallopt(M_TOP_PAD, HeapPadding);
+#endif
+}
+
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
