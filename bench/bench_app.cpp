@@ -104,6 +104,13 @@ QString SmallFilesFolder(bool& made) {
   return folder;
 }
 
+// The process's resident memory now, in KiB (0 where the system does not say).
+long long ResidentKiB() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  return statm.readAll().split(' ').value(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 // CPU time of the calling thread, in seconds.
 double ThreadCpuSeconds() {
   rusage usage{};
@@ -260,9 +267,11 @@ void SaveAndClear(TWindow& window, THashTypes types) {
   window.viewer->Flush();
   QCoreApplication::processEvents();
   const double clearSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-  std::printf("gui-tree-log: save_s=%.3f bytes=%lld without_line=%d clear_s=%.3f logged_after=%d rows_after=%d\n",
-              saveSeconds, static_cast<long long>(bytes), missing, clearSeconds, window.form->FileLog().Count(),
-              window.viewer->Model->rowCount());
+  std::printf(
+      "gui-tree-log: save_s=%.3f bytes=%lld without_line=%d clear_s=%.3f logged_after=%d rows_after=%d "
+      "resident_after_kb=%lld\n",
+      saveSeconds, static_cast<long long>(bytes), missing, clearSeconds, window.form->FileLog().Count(),
+      window.viewer->Model->rowCount(), ResidentKiB());
 }
 
 // The tree dropped, then the window closed after closeMs: how long closing and freeing it takes.
