@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "util/HeapRoom.h"
 #include "worker/DigrexThread.h"
 
 namespace {
@@ -191,6 +192,7 @@ void Summary() {
 int main(int argc, char** argv) {
   // The event dispatcher the desktop program uses (see PrepareEventDispatcher).
   qputenv("QT_NO_GLIB", "1");
+  KeepHeapRoom();  // as the desktop program does
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
