@@ -10,6 +10,7 @@
 // unwoken for tens of milliseconds, which no window can do better than.
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,6 +24,13 @@
 #include "app/Application.h"
 #include "util/HeapRoom.h"
 #include "widgets/Icons.h"
+
+// The process's resident memory, in bytes (0 where the system does not say).
+inline int64_t ResidentBytes() {
+  QFile status(QStringLiteral("/proc/self/statm"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  return status.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
 
 // CPU time of the calling thread, in ns.
 inline qint64 ThreadCpuNanoseconds() {

@@ -104,13 +104,6 @@ QString SmallFilesFolder(bool& made) {
   return folder;
 }
 
-// The process's resident memory now, in KiB (0 where the system does not say).
-long long ResidentKiB() {
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly)) return 0;
-  return statm.readAll().split(' ').value(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 // CPU time of the calling thread, in seconds.
 double ThreadCpuSeconds() {
   rusage usage{};
@@ -271,7 +264,7 @@ void SaveAndClear(TWindow& window, THashTypes types) {
       "gui-tree-log: save_s=%.3f bytes=%lld without_line=%d clear_s=%.3f logged_after=%d rows_after=%d "
       "resident_after_kb=%lld\n",
       saveSeconds, static_cast<long long>(bytes), missing, clearSeconds, window.form->FileLog().Count(),
-      window.viewer->Model->rowCount(), ResidentKiB());
+      window.viewer->Model->rowCount(), static_cast<long long>(ResidentBytes() / 1024));
 }
 
 // The tree dropped, then the window closed after closeMs: how long closing and freeing it takes.

@@ -261,13 +261,6 @@ void VerifySmallFiles(benchmark::State& state) { Compare(state, "small", MakeSma
 void VerifyLargeFile(benchmark::State& state) { Compare(state, "large", MakeLargeFile); }
 void VerifyAudit(benchmark::State& state) { Compare(state, "audit", MakeAuditFolder, true); }
 
-// The process's resident memory, in bytes.
-int64_t ResidentBytes() {
-  QFile status(QStringLiteral("/proc/self/statm"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  return status.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
-}
-
 double MillisecondsOf(const std::function<void()>& work) {
   QElapsedTimer clock;
   clock.start();
