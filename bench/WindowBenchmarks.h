@@ -22,7 +22,6 @@
 #include <thread>
 
 #include "app/Application.h"
-#include "util/HeapRoom.h"
 #include "widgets/Icons.h"
 
 // The process's resident memory, in bytes (0 where the system does not say).
@@ -130,8 +129,7 @@ inline int RunWindowBenchmarks(int argc, char** argv) {
       qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  PrepareEventDispatcher();
-  KeepHeapRoom();
+  PrepareProcess();
   QApplication app(argc, argv);
   SetupIconTheme();
   benchmark::Initialize(&argc, argv);

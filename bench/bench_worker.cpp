@@ -190,7 +190,7 @@ void Summary() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The event dispatcher the desktop program uses (see PrepareEventDispatcher).
+  // The event dispatcher the desktop program uses (see PrepareProcess).
   qputenv("QT_NO_GLIB", "1");
   KeepHeapRoom();  // as the desktop program does
   QCoreApplication app(argc, argv);

@@ -18,6 +18,7 @@
 #include "settings/DataFolder.h"
 #include "settings/LanguageChoice.h"
 #include "settings/Settings.h"
+#include "util/HeapRoom.h"
 #include "util/SafeSave.h"
 
 #include "dialogs/FormAbout.h"
@@ -42,6 +43,8 @@ TApplicationForms::~TApplicationForms() {
   FormMain.reset();
 }
 
+namespace {
+
 void PrepareEventDispatcher() {
   if (qEnvironmentVariableIsSet("QT_NO_GLIB")) return;  // the user's choice stands
   // Qt takes the GTK theme when asked to, or on the desktops that declare
@@ -54,6 +57,13 @@ void PrepareEventDispatcher() {
     if (!themes.entryList({QStringLiteral("*gtk*")}, QDir::Files).isEmpty()) return;
   }
   qputenv("QT_NO_GLIB", "1");
+}
+
+}  // namespace
+
+void PrepareProcess() {
+  PrepareEventDispatcher();
+  KeepHeapRoom();
 }
 
 void StartUpBeforeWindows() {

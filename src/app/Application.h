@@ -35,11 +35,15 @@ struct TApplicationForms {
   std::unique_ptr<TFormSettings> FormSettings;
 };
 
-// Before the application object exists: chooses Qt's own event dispatcher over
-// GLib's unless Qt may load its GTK platform theme, whose native dialogs need GLib. GLib's wakes the main thread with a system call for every event the
-// worker posts, which costs more than hashing a small file; Qt's wakes it once
-// until the thread catches up.
-void PrepareEventDispatcher();
+// Before the application object exists: the process set up as the program runs,
+// for the program and for the benchmarks of its windows alike.
+// - Qt's own event dispatcher over GLib's, unless Qt may load its GTK platform
+//   theme, whose native dialogs need GLib. GLib's wakes the main thread with a
+//   system call for every event the worker posts, which costs more than hashing a
+//   small file; Qt's wakes it once until the thread catches up.
+// - A roomy heap (KeepHeapRoom), so that a run's many small records do not grow
+//   and shrink it a page at a time.
+void PrepareProcess();
 
 // Steps before any window exists: data folder, settings, language and direction,
 // title and pictures. Needs the application object.
