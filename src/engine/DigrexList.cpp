@@ -35,6 +35,7 @@ void TDigrexList::Final() {
 }
 
 void TDigrexList::GetResults(THashList& target) const {
+  target.ReserveDigests(Enabled_);
   for (THashType t : HashTypesIn(Enabled_)) {
     // Bytes where the digester has them: no text made and parsed again for each file.
     if (const unsigned char* bytes = Digesters_[t]->DigestBytes()) target.SetDigest(t, bytes);

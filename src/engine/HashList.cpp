@@ -102,6 +102,12 @@ void THashList::SetDigest(int type, const void* bytes) {
   InsertBytes(type, static_cast<const char*>(bytes));
 }
 
+void THashList::ReserveDigests(THashTypes types) {
+  qsizetype room = Bytes_.size();
+  for (THashType t : HashTypesIn(types & ~Types)) room += HashTypeInfo(t).DigestBytes;
+  if (room > Bytes_.size()) Bytes_.reserve(room);
+}
+
 void THashList::InsertBytes(int type, const char* bytes) {
   const int size = HashTypeInfo(type).DigestBytes;
   // The digesters give their digests in type order: mostly an append.

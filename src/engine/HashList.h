@@ -27,6 +27,9 @@ class THashList {
   // The digest as its bytes (the type's DigestBytes of them), kept as SetHash keeps
   // the text those bytes make.
   void SetDigest(int type, const void* bytes);
+  // Room for the bytes of these types' digests besides those kept, so that setting them
+  // one by one makes one allocation of the exact size rather than a growing few.
+  void ReserveDigests(THashTypes types);
   // The bytes of the type's digest; nullptr when it is kept as text or absent.
   const char* DigestData(int type) const;
   void Clear();

@@ -203,3 +203,23 @@ TEST(HashList, DigestBytesReadAsTheirText) {
   EXPECT_EQ(list.DigestData(htMD2), nullptr);  // absent
   EXPECT_EQ(list.GetHash(htMD4), "text");
 }
+
+// Room reserved ahead changes nothing read, in the list or in a copy taken before.
+TEST(HashList, ReservedRoomChangesNothingRead) {
+  unsigned char bytes[MaxDigestBytes];
+  for (int i = 0; i < MaxDigestBytes; ++i) bytes[i] = static_cast<unsigned char>(i * 11 + 3);
+  THashList list;
+  list.SetDigest(htSHA256, bytes);
+  const THashList before = list;
+  list.ReserveDigests(AllHashTypes());
+  for (THashType t : {htED2K, htCRC32, htSHA512, htMD5}) list.SetDigest(t, bytes);
+  for (THashType t : {htCRC32, htMD5, htSHA256, htSHA512, htED2K}) {
+    SCOPED_TRACE(HashTypeToName(t).toStdString());
+    EXPECT_EQ(list.GetHash(t), DigestBytesToText(t, bytes));
+  }
+  EXPECT_EQ(before.Types, HashTypeBit(htSHA256));
+  EXPECT_EQ(before.GetHash(htSHA256), DigestBytesToText(htSHA256, bytes));
+  THashList empty;
+  empty.ReserveDigests(0);
+  EXPECT_TRUE(empty.FirstHash().isEmpty());
+}
