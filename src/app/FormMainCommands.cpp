@@ -73,9 +73,9 @@ void TFormMain::ConnectActions() {
       {A_.ViewLog, [this] { ShowForm(Forms_.LogViewer); }},
       {A_.SaveLog, [this] { ActionSaveLogExecute(); }},
       {A_.ClearLog, [this] {
+         const TReturnFreeMemory giveBack;  // the records freed here
          if (!Session_->ClearLog()) return;
          if (Forms_.LogViewer != nullptr) Forms_.LogViewer->ClearRows();
-         ReturnFreeMemory();
          UpdateFileCount();
          SetStatusText(RS(rs::fmain_sstatuslogcleared));
        }},

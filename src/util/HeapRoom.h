@@ -7,5 +7,15 @@
 // page costs memory when first written) and keep freed room for the next run. Called
 // once, before the first thread starts.
 void KeepHeapRoom();
-// Gives the memory that is free back to the system: after the log is cleared.
-void ReturnFreeMemory();
+// For freeing much at once (Clear Log): while it lives, the heaps give room back as
+// it is freed rather than keep it for the next run, and when it ends, what is still
+// free goes back to the system and the heaps are roomy again. The C library's final
+// trim alone reaches only the main thread's heap: the hashing threads' heaps give
+// their free top back only as it is freed.
+class TReturnFreeMemory {
+ public:
+  TReturnFreeMemory();
+  ~TReturnFreeMemory();
+  TReturnFreeMemory(const TReturnFreeMemory&) = delete;
+  TReturnFreeMemory& operator=(const TReturnFreeMemory&) = delete;
+};
