@@ -88,8 +88,8 @@ void TLogTableModel::UpdateFile(const THashFile* record) {
 void TLogTableModel::ClearRows() {
   FlushTimer_.stop();
   beginResetModel();
-  Rows_.clear();
-  Filled_.clear();
+  std::vector<THashFilePtr>().swap(Rows_);  // their room too
+  std::vector<bool>().swap(Filled_);
   Committed_ = 0;
   DirtyFirst_ = DirtyLast_ = -1;
   endResetModel();

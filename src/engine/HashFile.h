@@ -37,7 +37,7 @@ using THashFilePtr = std::shared_ptr<THashFile>;
 class THashFileList {
  public:
   int Count() const { return static_cast<int>(Items_.size()); }
-  void Clear() { Items_.clear(); }
+  void Clear() { std::vector<THashFilePtr>().swap(Items_); }  // its room too
   void Add(THashFilePtr record) { Items_.push_back(std::move(record)); }
   // The record at the index, for reading and writing it while the log holds it.
   THashFile* RecordAt(int index) const { return Items_[static_cast<size_t>(index)].get(); }
