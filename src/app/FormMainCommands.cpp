@@ -73,6 +73,9 @@ void TFormMain::ConnectActions() {
       {A_.ViewLog, [this] { ShowForm(Forms_.LogViewer); }},
       {A_.SaveLog, [this] { ActionSaveLogExecute(); }},
       {A_.ClearLog, [this] {
+         // During a run (the action is disabled then) nothing is cleared, so the heaps are
+         // left as they are.
+         if (Session_->Busy()) return;
          const TReturnFreeMemory giveBack;  // the records freed here
          if (!Session_->ClearLog()) return;
          if (Forms_.LogViewer != nullptr) Forms_.LogViewer->ClearRows();
